@@ -1,0 +1,133 @@
+// The main window: the list of captured windows, the show and hide controls,
+// the capture check box with its instructions, the menu bar and the two timers.
+#include "app/main_window.h"
+
+#include "app/controls.h"
+#include "app/hover_capture.h"
+#include "app/show_hide.h"
+#include "app/startup.h"
+#include "app/tray.h"
+#include "core/captured_windows.h"
+#include "resources/resource.h"
+#include "secondary/secondary_host.h"
+
+namespace mikazuki {
+
+using namespace win;
+
+HWND mainWindow;
+bool mainWindowDestroyed;
+
+namespace {
+
+const char kProgramTitle[] = "Mikazuki";
+const char kVersion[] = "0.1";
+const char kAboutWindowKey[] = "Version";
+const char kMiniWindowKey[] = "small";
+
+constexpr DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
+constexpr DWORD kRadio = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
+
+const ControlSpec kMainControls[] = {
+    {IDC_MAIN_LIST, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY,
+     WS_EX_STATICEDGE, 9, 82, 399, 109},
+    {IDC_SELECTED_TEXT, "STATIC", "選択したウインドウを", kText, 0, 41, 212, 109, 12},
+    {IDC_SHOW_RADIO, "BUTTON", "表示", kRadio, 0, 154, 200, 46, 15},
+    {IDC_VANISH_RADIO, "BUTTON", "消滅", kRadio, 0, 154, 222, 51, 15},
+    {IDC_ACTION_BUTTON, "BUTTON", "させる", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, WS_EX_STATICEDGE,
+     208, 203, 167, 32},
+    {IDC_CAPTURE_CHECK, "BUTTON", "ハンドルを取得する",
+     WS_CHILD | WS_VISIBLE | BS_PUSHLIKE | BS_VCENTER | BS_CENTER | BS_AUTOCHECKBOX,
+     WS_EX_STATICEDGE, 18, 10, 146, 62},
+    {IDC_HINT_1, "STATIC", "←をチェックした状態で、", kText, 0, 168, 13, 126, 12},
+    {IDC_HINT_2, "STATIC", "操作したいウインドウ（コントロール）の上に", kText, 0, 168, 28, 219,
+     12},
+    {IDC_HINT_3, "STATIC", "マウスカーソルを持っていって、", kText, 0, 168, 42, 162, 12},
+    {IDC_HINT_4, "STATIC", "Enterを押してください", kText, 0, 168, 57, 112, 12},
+};
+
+void ApplyActionButton() {
+    ApplyToListedWindow(ListSource::kMainList, ListCommand::kChosenByRadio);
+}
+void OpenAboutWindow() { OpenSecondaryWindow(mainWindow, kAboutWindowKey); }
+void OpenMiniWindow() { OpenSecondaryWindow(mainWindow, kMiniWindowKey); }
+
+// Commands by id. A button counts only with the click code; menu commands
+// count whatever the code.
+struct CommandEntry {
+    WORD id;
+    bool buttonClickOnly;
+    void (*run)();
+};
+const CommandEntry kMainCommands[] = {
+    {IDC_ACTION_BUTTON, true, ApplyActionButton},
+    {IDM_ABOUT, false, OpenAboutWindow},
+    {IDM_MINI_WINDOW, false, OpenMiniWindow},
+    {IDM_TRAY, false, EnterTrayMode},
+};
+
+void OnCreate(HWND window) {
+    mainWindow = window;
+    SetMenu(window, menuBar);
+    CreateControls(window, kMainControls, mainFont);
+    InitMainWindow();
+}
+
+void OnDestroy(HWND window) {
+    mainWindowDestroyed = true;
+    RestoreAllCapturedWindows();
+    ReleaseSharedResources();
+    PostQuitMessage(0);
+    SetMenu(window, 0);
+}
+
+void OnCommand(WPARAM wParam) {
+    const WORD id = LOWORD(wParam);
+    const WORD code = HIWORD(wParam);
+    for (const CommandEntry& command : kMainCommands) {
+        if (command.id != id) continue;
+        if (!command.buttonClickOnly || code == BN_CLICKED) command.run();
+        return;
+    }
+}
+
+void OnTimer(WPARAM timerId) {
+    if (timerId == kHoverCaptureTimer) HoverCaptureTick();
+    if (timerId == kKeepVisibleTimer) KeepVisibleTick();
+}
+
+}  // namespace
+
+void InitMainWindow() {
+    versionText = kVersion;
+    const std::string caption = std::string(kProgramTitle) + " Ver." + versionText;
+    SetWindowTextA(mainWindow, caption.c_str());
+    SendDlgItemMessageA(mainWindow, IDC_SHOW_RADIO, BM_SETCHECK, BST_CHECKED, 0);
+    CentreWindow(mainWindow, -150, -150);
+    SetTimer(mainWindow, kHoverCaptureTimer, kHoverCapturePeriod, nullptr);
+    SetTimer(mainWindow, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
+}
+
+LRESULT MainHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            OnCreate(window);
+            return 0;
+        case WM_DESTROY:
+            OnDestroy(window);
+            return 0;
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
+        case WM_COMMAND:
+            OnCommand(wParam);
+            return 0;
+        case WM_TIMER:
+            OnTimer(wParam);
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace mikazuki

@@ -1,0 +1,66 @@
+// The show and hide buttons: the entry's label names a slot of the table, and
+// the window in that slot is shown or hidden.
+#include "app/show_hide.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "core/captured_windows.h"
+#include "platform/platform.h"
+#include "resources/resource.h"
+#include "secondary/secondary_host.h"
+
+namespace mikazuki {
+
+using namespace win;
+
+namespace {
+
+struct ListSourceRow {
+    int control;
+    UINT indexQuery;
+    UINT lengthQuery;
+    UINT textQuery;
+};
+
+const ListSourceRow kMainListRow = {IDC_MAIN_LIST, LB_GETCARETINDEX, LB_GETTEXTLEN, LB_GETTEXT};
+const ListSourceRow kDropDownListRow = {IDC_MINI_LIST, CB_GETCURSEL, CB_GETLBTEXTLEN, CB_GETLBTEXT};
+
+int ChosenShowCommand(ListCommand command) {
+    switch (command) {
+        case ListCommand::kShow:
+            return SW_SHOWNORMAL;
+        case ListCommand::kHide:
+            return SW_HIDE;
+        case ListCommand::kChosenByRadio:
+            break;
+    }
+    const LRESULT show = SendDlgItemMessageA(mainWindow, IDC_SHOW_RADIO, BM_GETCHECK, 0, 0);
+    return show == BST_CHECKED ? SW_SHOWNORMAL : SW_HIDE;
+}
+
+}  // namespace
+
+void ApplyToListedWindow(ListSource source, ListCommand command) {
+    const bool mainList = source == ListSource::kMainList;
+    const ListSourceRow& row = mainList ? kMainListRow : kDropDownListRow;
+    const HWND window = mainList ? mainWindow : miniWindow;
+
+    const LRESULT entry = SendDlgItemMessageA(window, row.control, row.indexQuery, 0, 0);
+    const LRESULT length =
+        SendDlgItemMessageA(window, row.control, row.lengthQuery, static_cast<WPARAM>(entry), 0);
+    // No entry there (an empty list, no selection): nothing to read, nothing to do.
+    if (length < 0) return;
+
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
+    SendDlgItemMessageA(window, row.control, row.textQuery, static_cast<WPARAM>(entry),
+                        reinterpret_cast<LPARAM>(buffer.data()));
+    const std::string label(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    const std::int32_t slot = ParseEntryIndex(label);
+
+    ShowWindow(CapturedHandleAt(slot), ChosenShowCommand(command));
+}
+
+}  // namespace mikazuki

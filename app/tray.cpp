@@ -1,0 +1,64 @@
+// Tray mode: the main window hidden, an icon in the notification area standing
+// in for it; and the keep-visible timer that shows the main window otherwise.
+#include "app/tray.h"
+
+#include <cstring>
+
+#include "app/main_window.h"
+#include "resources/resource.h"
+
+namespace mikazuki {
+
+using namespace win;
+
+UINT taskbarCreatedMessage;
+
+namespace {
+
+const char kTaskbarCreatedName[] = "TaskbarCreated";
+const char kTrayTip[] = "Sandglass";
+constexpr DWORD kNotifyIconRecordSize = 88;
+constexpr UINT kTrayFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+
+NOTIFYICONDATAA EmptyIconRecord() {
+    NOTIFYICONDATAA record;
+    std::memset(&record, 0, sizeof record);
+    record.cbSize = kNotifyIconRecordSize;
+    record.hWnd = mainWindow;
+    record.uID = kTrayIconId;
+    return record;
+}
+
+}  // namespace
+
+void TrayFilter(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        taskbarCreatedMessage = RegisterWindowMessageA(kTaskbarCreatedName);
+    } else if (taskbarCreatedMessage != 0 && message == taskbarCreatedMessage) {
+        EnterTrayMode();
+    }
+    // The icon's left-button press arrives as wParam = icon id, lParam = the mouse message.
+    if (wParam == kTrayIconId && lParam == static_cast<LPARAM>(WM_LBUTTONDOWN)) LeaveTrayMode();
+}
+
+void EnterTrayMode() {
+    NOTIFYICONDATAA record = EmptyIconRecord();
+    record.uFlags = kTrayFlags;
+    record.uCallbackMessage = kTrayCallbackMessage;
+    record.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TRAY));
+    std::memcpy(record.szTip, kTrayTip, sizeof kTrayTip);
+    Shell_NotifyIconA(NIM_ADD, &record);
+    SetWindowPos(mainWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW);
+    KillTimer(mainWindow, kKeepVisibleTimer);
+}
+
+void LeaveTrayMode() {
+    NOTIFYICONDATAA record = EmptyIconRecord();
+    Shell_NotifyIconA(NIM_DELETE, &record);
+    SetTimer(mainWindow, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
+    SetWindowPos(mainWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+}
+
+void KeepVisibleTick() { ShowWindow(mainWindow, SW_SHOWNORMAL); }
+
+}  // namespace mikazuki

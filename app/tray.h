@@ -1,0 +1,24 @@
+// Tray mode and the keep-visible timer.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace mikazuki {
+
+constexpr win::UINT kTrayIconId = 1;
+constexpr win::UINT kTrayCallbackMessage = win::WM_MOUSEMOVE;
+constexpr win::UINT_PTR kHoverCaptureTimer = 0;
+constexpr win::UINT_PTR kKeepVisibleTimer = 1;
+constexpr win::UINT kHoverCapturePeriod = 10;
+constexpr win::UINT kKeepVisiblePeriod = 100;
+
+extern win::UINT taskbarCreatedMessage;
+
+// First stage of the main window procedure; never keeps a message from the main handler.
+void TrayFilter(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+void EnterTrayMode();
+void LeaveTrayMode();
+// Timer 1's work, every 100 ms.
+void KeepVisibleTick();
+
+}  // namespace mikazuki

@@ -1,0 +1,71 @@
+// The captured-window table: handles in the order of capture, never removed.
+#include "core/captured_windows.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace mikazuki {
+
+const char kLabelSeparator[] = "/\\/";
+
+namespace {
+
+constexpr std::size_t kSeparatorLength = sizeof(kLabelSeparator) - 1;
+
+win::HWND capturedSlots[kCapturedSlotCount];
+std::int32_t capturedCount;
+
+}  // namespace
+
+std::int32_t CapturedCount() { return capturedCount; }
+
+win::HWND CapturedHandleAt(std::int32_t index) {
+    if (index < 0 || index >= kCapturedSlotCount) return 0;
+    return capturedSlots[index];
+}
+
+bool CapturedTableIsFull() { return capturedCount >= kCapturedSlotCount; }
+
+void StoreCandidateHandle(win::HWND handle) {
+    if (CapturedTableIsFull()) return;
+    capturedSlots[capturedCount] = handle;
+}
+
+void CommitCandidateHandle() {
+    if (CapturedTableIsFull()) return;
+    ++capturedCount;
+}
+
+// Also names slot count, which holds no window; with a full table that is
+// the first index past the end, read as 0 all the same.
+void RestoreAllCapturedWindows() {
+    for (std::int32_t i = 0; i <= capturedCount; ++i) {
+        win::ShowWindow(CapturedHandleAt(i), win::SW_SHOWNORMAL);
+    }
+}
+
+void ClearCapturedWindows() {
+    std::memset(capturedSlots, 0, sizeof capturedSlots);
+    capturedCount = 0;
+}
+
+std::string FormatEntryLabel(const std::string& title, std::int32_t index) {
+    return title + kLabelSeparator + NumberToText(index);
+}
+
+// The index stands behind the LAST separator: the title before it may itself
+// contain the separator or end in its first two bytes, and the digits
+// FormatEntryLabel appends never contain one.
+std::int32_t ParseEntryIndex(const std::string& label) {
+    std::size_t restStart = 2;  // with no separator, the text from its third byte
+    const std::size_t found = label.rfind(kLabelSeparator);
+    if (found != std::string::npos) restStart = found + kSeparatorLength;
+    const std::string rest = restStart < label.size() ? label.substr(restStart) : std::string();
+
+    const double value = std::trunc(TextToNumber(rest));
+    // A number outside the signed 32-bit range names no slot.
+    if (!(value >= INT32_MIN && value <= INT32_MAX)) return -1;
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace mikazuki

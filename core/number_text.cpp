@@ -1,0 +1,94 @@
+// The number-to-text and text-to-number conversions of the entry labels.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/captured_windows.h"
+
+namespace mikazuki {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Digit value of c in the given base, or -1.
+int DigitValue(char c, int base) {
+    c = ToUpper(c);
+    int value = -1;
+    if (c >= '0' && c <= '9') value = c - '0';
+    if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+    return value < base ? value : -1;
+}
+
+// Value of the run of digits [begin, end) in the base, summed from the last
+// digit back to the first. Zero digits add nothing and are skipped, so that a
+// weight grown to infinity over a long run never meets a zero (which would
+// give NaN).
+double RunValue(const std::string& text, std::size_t begin, std::size_t end, int base) {
+    double value = 0.0;
+    double weight = 1.0;
+    for (std::size_t i = end; i > begin; --i) {
+        const int digit = DigitValue(text[i - 1], base);
+        if (digit != 0) value += digit * weight;
+        weight *= base;
+    }
+    return value;
+}
+
+std::size_t RunEnd(const std::string& text, std::size_t begin, int base) {
+    std::size_t end = begin;
+    while (end < text.size() && DigitValue(text[end], base) >= 0) ++end;
+    return end;
+}
+
+}  // namespace
+
+std::string NumberToText(std::int64_t value) {
+    std::uint64_t magnitude = value < 0 ? static_cast<std::uint64_t>(-(value + 1)) + 1
+                                        : static_cast<std::uint64_t>(value);
+    char digits[24];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::string text = value < 0 ? "-" : "";
+    while (count > 0) text += digits[--count];
+    return text;
+}
+
+double TextToNumber(const std::string& text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+
+    if (pos < text.size() && text[pos] == '&') {
+        ++pos;
+        int base = 0;
+        if (pos < text.size() && ToUpper(text[pos]) == 'O') base = 8;
+        if (pos < text.size() && ToUpper(text[pos]) == 'H') base = 16;
+        if (base == 0) return 0.0;
+        ++pos;
+        return RunValue(text, pos, RunEnd(text, pos, base), base);
+    }
+
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    const std::size_t integerEnd = RunEnd(text, pos, 10);
+    double value = RunValue(text, pos, integerEnd, 10);
+    pos = integerEnd;
+    if (pos < text.size() && text[pos] == '.') {
+        double place = 10.0;
+        for (++pos; pos < text.size() && DigitValue(text[pos], 10) >= 0; ++pos) {
+            value += DigitValue(text[pos], 10) / place;
+            place *= 10.0;
+        }
+    }
+    return negative ? value * -1.0 : value;
+}
+
+}  // namespace mikazuki

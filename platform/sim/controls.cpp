@@ -1,0 +1,294 @@
+// The built-in control classes: BUTTON, STATIC, LISTBOX, COMBOBOX, the
+// message box's dialog class, and the procedure of foreign windows.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sim/desktop.h"
+
+namespace sim::detail {
+
+namespace {
+
+DWORD ButtonType(const WindowRec* w) { return w->style & BS_TYPEMASK; }
+
+bool Checkable(const WindowRec* w) {
+    DWORD t = ButtonType(w);
+    return t == kBsCheckBox || t == BS_AUTOCHECKBOX || t == kBsRadioButton || t == kBs3State ||
+           t == kBsAuto3State || t == BS_AUTORADIOBUTTON;
+}
+
+bool IsRadio(const WindowRec* w) {
+    if (w->className != "BUTTON") return false;
+    DWORD t = ButtonType(w);
+    return t == kBsRadioButton || t == BS_AUTORADIOBUTTON;
+}
+
+// Radio buttons of one group: from the nearest sibling with WS_GROUP at or
+// before the button to the next sibling with WS_GROUP.
+void UncheckGroup(WindowRec* button) {
+    WindowRec* parent = Win(button->parent);
+    if (!parent) return;
+    const std::vector<HWND>& sib = parent->children;
+    auto self = std::find(sib.begin(), sib.end(), button->handle);
+    if (self == sib.end()) return;
+    std::size_t pos = static_cast<std::size_t>(self - sib.begin());
+    std::size_t start = 0;
+    for (std::size_t i = pos + 1; i-- > 0;) {
+        WindowRec* s = Win(sib[i]);
+        if (s && (s->style & WS_GROUP)) {
+            start = i;
+            break;
+        }
+    }
+    for (std::size_t i = start; i < sib.size(); ++i) {
+        WindowRec* s = Win(sib[i]);
+        if (!s) continue;
+        if (i > pos && (s->style & WS_GROUP)) break;
+        if (s != button && IsRadio(s)) s->check = BST_UNCHECKED;
+    }
+}
+
+void ClickButton(WindowRec* w) {
+    HWND h = w->handle;
+    switch (ButtonType(w)) {
+        case BS_AUTOCHECKBOX:
+            w->check = w->check ? BST_UNCHECKED : BST_CHECKED;
+            break;
+        case kBsAuto3State:
+            w->check = (w->check + 1) % 3;
+            break;
+        case BS_AUTORADIOBUTTON:
+            w->check = BST_CHECKED;
+            UncheckGroup(w);
+            break;
+        default:
+            break;
+    }
+    if (Win(h)) NotifyParent(w, BN_CLICKED);
+}
+
+int ItemAt(LPARAM lParam) {
+    int y = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lParam)));
+    return y < 0 ? -1 : y / sim::kListItemHeight;
+}
+
+int AddItem(WindowRec* w, const char* text, bool sorted) {
+    std::string item = text ? text : "";
+    if (!sorted) {
+        w->items.push_back(item);
+        return static_cast<int>(w->items.size()) - 1;
+    }
+    std::string key = Lower(item);
+    std::size_t i = 0;
+    while (i < w->items.size() && Lower(w->items[i]) <= key) ++i;
+    w->items.insert(w->items.begin() + static_cast<std::ptrdiff_t>(i), item);
+    if (w->selection >= static_cast<int>(i)) ++w->selection;
+    return static_cast<int>(i);
+}
+
+bool ValidIndex(const WindowRec* w, WPARAM index) {
+    return static_cast<std::intptr_t>(index) >= 0 &&
+           static_cast<std::size_t>(index) < w->items.size();
+}
+
+LRESULT CopyItem(const WindowRec* w, WPARAM index, LPARAM buffer, LRESULT err) {
+    if (!ValidIndex(w, index) || !buffer) return err;
+    const std::string& s = w->items[index];
+    std::memcpy(reinterpret_cast<char*>(buffer), s.c_str(), s.size() + 1);
+    return static_cast<LRESULT>(s.size());
+}
+
+}  // namespace
+
+LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRec* w = Win(window);
+    if (!w) return 0;
+    switch (message) {
+        case BM_GETCHECK:
+            return Checkable(w) ? w->check : BST_UNCHECKED;
+        case BM_SETCHECK:
+            if (Checkable(w)) w->check = static_cast<int>(wParam);
+            return 0;
+        case BM_CLICK:
+            if (TakesInput(w)) ClickButton(w);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            w->pressed = true;
+            return 0;
+        case WM_LBUTTONUP:
+            if (!w->pressed) return 0;
+            w->pressed = false;
+            ClickButton(w);
+            return 0;
+        case WM_SETFONT:
+            w->font = static_cast<HFONT>(wParam);
+            return 0;
+        case WM_GETFONT:
+            return static_cast<LRESULT>(w->font);
+        default:
+            return DefProc(window, message, wParam, lParam);
+    }
+}
+
+LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRec* w = Win(window);
+    if (!w) return 0;
+    switch (message) {
+        case WM_LBUTTONDOWN:
+            if (w->style & SS_NOTIFY) NotifyParent(w, STN_CLICKED);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            if (w->style & SS_NOTIFY) NotifyParent(w, STN_DBLCLK);
+            return 0;
+        case WM_SETFONT:
+            w->font = static_cast<HFONT>(wParam);
+            return 0;
+        case WM_GETFONT:
+            return static_cast<LRESULT>(w->font);
+        default:
+            return DefProc(window, message, wParam, lParam);
+    }
+}
+
+LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRec* w = Win(window);
+    if (!w) return 0;
+    int count = static_cast<int>(w->items.size());
+    switch (message) {
+        case LB_ADDSTRING:
+            if (!lParam) return LB_ERR;
+            return AddItem(w, reinterpret_cast<const char*>(lParam), (w->style & kLbsSort) != 0);
+        case LB_GETCOUNT:
+            return count;
+        case LB_GETTEXT:
+            return CopyItem(w, wParam, lParam, LB_ERR);
+        case LB_GETTEXTLEN:
+            return ValidIndex(w, wParam) ? static_cast<LRESULT>(w->items[wParam].size()) : LB_ERR;
+        case LB_GETCURSEL:
+            return w->selection >= 0 ? w->selection : LB_ERR;
+        case LB_SETCURSEL:
+            // A single-selection list moves its focus with the selection.
+            if (static_cast<std::intptr_t>(wParam) == -1) {
+                w->selection = -1;
+                return LB_ERR;
+            }
+            if (!ValidIndex(w, wParam)) return LB_ERR;
+            w->selection = static_cast<int>(wParam);
+            w->caret = w->selection;
+            return w->selection;
+        case LB_GETCARETINDEX:
+            // 0 for an empty list too, as on Win32.
+            return w->caret;
+        case LB_SETCARETINDEX:
+            if (!ValidIndex(w, wParam)) return LB_ERR;
+            w->caret = static_cast<int>(wParam);
+            return 0;
+        case LB_SETSEL:
+            return LB_ERR;  // only for multiple-selection lists, which are not modelled
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            int index = ItemAt(lParam);
+            if (index < 0 || index >= count) return 0;
+            HWND h = window;
+            w->selection = index;
+            w->caret = index;
+            if (!(w->style & LBS_NOTIFY)) return 0;
+            NotifyParent(w, LBN_SELCHANGE);
+            if (message == WM_LBUTTONDBLCLK && Win(h)) NotifyParent(w, LBN_DBLCLK);
+            return 0;
+        }
+        case WM_SETFONT:
+            w->font = static_cast<HFONT>(wParam);
+            return 0;
+        case WM_GETFONT:
+            return static_cast<LRESULT>(w->font);
+        default:
+            return DefProc(window, message, wParam, lParam);
+    }
+}
+
+LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRec* w = Win(window);
+    if (!w) return 0;
+    switch (message) {
+        case CB_ADDSTRING:
+            if (!lParam) return CB_ERR;
+            return AddItem(w, reinterpret_cast<const char*>(lParam), (w->style & kCbsSort) != 0);
+        case CB_GETCOUNT:
+            return static_cast<LRESULT>(w->items.size());
+        case CB_GETCURSEL:
+            return w->selection >= 0 ? w->selection : CB_ERR;
+        case CB_SETCURSEL:
+            // Out of range or -1: the selection is cleared and CB_ERR returned.
+            if (!ValidIndex(w, wParam)) {
+                w->selection = -1;
+                return CB_ERR;
+            }
+            w->selection = static_cast<int>(wParam);
+            return w->selection;
+        case CB_GETLBTEXT:
+            return CopyItem(w, wParam, lParam, CB_ERR);
+        case CB_GETLBTEXTLEN:
+            return ValidIndex(w, wParam) ? static_cast<LRESULT>(w->items[wParam].size()) : CB_ERR;
+        case WM_GETTEXTLENGTH:
+            return w->selection >= 0 ? static_cast<LRESULT>(w->items[w->selection].size()) : 0;
+        case WM_GETTEXT: {
+            char* buf = reinterpret_cast<char*>(lParam);
+            int size = static_cast<int>(wParam);
+            if (!buf || size <= 0) return 0;
+            std::string s = w->selection >= 0 ? w->items[w->selection] : "";
+            int n = std::min(static_cast<int>(s.size()), size - 1);
+            std::memcpy(buf, s.data(), n);
+            buf[n] = '\0';
+            return n;
+        }
+        case WM_LBUTTONDOWN:
+            // The list drops down; the entry is chosen on the button's release.
+            w->pressed = true;
+            NotifyParent(w, CBN_DROPDOWN);
+            return 0;
+        case WM_LBUTTONUP: {
+            if (!w->pressed) return 0;
+            w->pressed = false;
+            int index = ItemAt(lParam) - 1;  // the first row is the closed box itself
+            if (index < 0 || index >= static_cast<int>(w->items.size())) return 0;
+            w->selection = index;
+            NotifyParent(w, CBN_SELCHANGE);
+            return 0;
+        }
+        case WM_SETFONT:
+            w->font = static_cast<HFONT>(wParam);
+            return 0;
+        case WM_GETFONT:
+            return static_cast<LRESULT>(w->font);
+        default:
+            return DefProc(window, message, wParam, lParam);
+    }
+}
+
+LRESULT MessageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRec* w = Win(window);
+    if (!w) return 0;
+    switch (message) {
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == kIdCancel) w->boxDone = true;
+            return 0;
+        case WM_CLOSE:
+            w->boxDone = true;  // the box's own loop ends and destroys it
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == static_cast<WPARAM>(VK_RETURN) ||
+                wParam == static_cast<WPARAM>(kVkEscape))
+                w->boxDone = true;
+            return 0;
+        default:
+            return DefProc(window, message, wParam, lParam);
+    }
+}
+
+LRESULT ForeignProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefProc(window, message, wParam, lParam);
+}
+
+}  // namespace sim::detail

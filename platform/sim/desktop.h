@@ -1,0 +1,334 @@
+// The in-memory desktop behind namespace win and namespace sim.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sim/sim.h"
+
+namespace sim::detail {
+
+using namespace win;
+
+// Messages and values the program's interface does not name.
+constexpr UINT kWmNcHitTestUnused = 0x0084;
+constexpr UINT kWmGetIcon = 0x007F;
+constexpr WPARAM kWaInactive = 0;
+constexpr WPARAM kWaActive = 1;
+constexpr int kGwlId = -12;
+constexpr int kGwlStyle = -16;
+constexpr int kGwlExStyle = -20;
+constexpr int kGwlUserData = -21;
+constexpr int kIdCancel = 2;
+constexpr int kVkEscape = 0x1B;
+constexpr UINT kUserTimerMinimum = 10;
+constexpr DWORD kBsDefPushButton = 0x0001;
+constexpr DWORD kBsCheckBox = 0x0002;
+constexpr DWORD kBsRadioButton = 0x0004;
+constexpr DWORD kBs3State = 0x0005;
+constexpr DWORD kBsAuto3State = 0x0006;
+constexpr DWORD kLbsSort = 0x0002;
+constexpr DWORD kCbsSort = 0x0100;
+constexpr UINT kMfsDisabled = 0x0003;
+constexpr DWORD kNimModify = 1;
+constexpr HWND kHwndBroadcast = 0xFFFF;
+constexpr int kMessageBoxWidth = 300;
+constexpr int kMessageBoxHeight = 130;
+constexpr int kMessageBoxTextId = 0xFFFF;
+// Messages a loop may retrieve in a row without the clock moving.
+constexpr int kRunawayLimit = 200000;
+
+// Window procedures of the built-in classes.
+LRESULT ButtonProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT StaticProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT MessageBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ForeignProc(HWND, UINT, WPARAM, LPARAM);
+bool IsBuiltinProc(WNDPROC proc);
+
+// The creation record handed with WM_NCCREATE and WM_CREATE, laid out like
+// Win32's so that lpCreateParams comes first.
+struct CreateRecord {
+    void* lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy, cx, y, x;
+    LONG style;
+    const char* lpszName;
+    const char* lpszClass;
+    DWORD dwExStyle;
+};
+
+// Handed with WM_WINDOWPOSCHANGING / WM_WINDOWPOSCHANGED.
+struct WindowPosRecord {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x, y, cx, cy;
+    UINT flags;
+};
+
+struct WindowRec {
+    HWND handle = 0;
+    std::string className;
+    std::string title;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = 0;
+    HWND owner = 0;
+    int id = 0;
+    HMENU menu = 0;
+    RECT rect{};  // screen for top-level windows, parent's client area for children
+    bool visible = false;
+    bool enabled = true;
+    bool destroyed = false;
+    bool destroying = false;
+    bool minimized = false;
+    bool foreign = false;
+    bool needsPaint = false;
+    WNDPROC proc = nullptr;
+    LONG_PTR userData = 0;
+    std::vector<HWND> children;  // front first
+    HFONT font = 0;
+    HICON smallIcon = 0;
+    HICON bigIcon = 0;
+    // Controls.
+    int check = 0;
+    bool pressed = false;
+    std::vector<std::string> items;
+    int selection = -1;
+    int caret = 0;
+    // Message boxes.
+    bool boxDone = false;
+    std::optional<std::string> titleAfterLength;
+};
+
+struct ClassRec {
+    sim::ClassRecord record;
+    std::string key;  // lower case
+    bool system = false;
+};
+
+struct MenuItemRec {
+    UINT type = 0;
+    UINT state = 0;
+    UINT id = 0;
+    HMENU submenu = 0;
+    std::string text;
+};
+
+struct MenuRec {
+    bool popup = false;
+    bool alive = true;
+    std::vector<MenuItemRec> items;
+};
+
+enum class GdiKind { Font, Brush, Bitmap, WindowDC, PaintDC, MemoryDC, Icon, Cursor };
+
+struct GdiRec {
+    GdiKind kind = GdiKind::Font;
+    bool alive = true;
+    sim::FontRecord font;
+    COLORREF color = 0;
+    int resourceId = 0;
+    HWND window = 0;        // of a window or paint DC
+    HDC selectedInto = 0;   // a bitmap held by a memory DC
+    HGDIOBJ bitmap = 0;     // selected into this DC
+    HGDIOBJ fontSel = 0;
+    HGDIOBJ brushSel = 0;
+};
+
+struct TimerRec {
+    HWND window = 0;
+    UINT_PTR id = 0;
+    UINT period = 0;
+    std::uint64_t due = 0;
+    TIMERPROC callback = nullptr;
+    std::uint64_t order = 0;
+};
+
+struct FailureRule {
+    std::string name;  // empty: any failable call
+    int first = 1;     // counted from when the rule was made
+    int count = 1;
+    int seen = 0;
+};
+
+struct Desktop {
+    std::map<Handle, std::unique_ptr<WindowRec>> windows;
+    std::vector<HWND> zorder;  // alive top-level windows, front first
+    std::vector<ClassRec> classes;
+    std::map<Handle, MenuRec> menus;
+    std::map<Handle, GdiRec> objects;
+    std::map<std::string, HICON> sharedIcons;
+    std::map<std::string, ATOM> atoms;
+    ATOM nextAtom = 0xC000;
+    Handle nextHandle = 0x00010000;
+    std::set<Handle> usedHandles;
+
+    std::deque<MSG> posted;
+    std::deque<MSG> input;
+    struct Incoming {
+        HWND window;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::deque<Incoming> incoming;
+    bool quit = false;
+    int quitCode = 0;
+    std::vector<TimerRec> timers;
+    std::uint64_t timerOrder = 0;
+    UINT_PTR nextThreadTimer = 1;
+    std::multimap<std::pair<std::uint64_t, std::uint64_t>, std::function<void()>> actions;
+    std::uint64_t actionOrder = 0;
+    std::uint64_t now = 0;
+    std::uint64_t timeLimit = sim::kDefaultTimeLimit;
+    int retrievedSinceTick = 0;
+
+    int screenWidth = sim::kDefaultScreenWidth;
+    int screenHeight = sim::kDefaultScreenHeight;
+    POINT cursor{0, 0};
+    bool enterDown = false;
+    bool enterPressed = false;
+    HWND active = 0;
+
+    bool taskbarRunning = true;
+    std::vector<sim::TrayIcon> tray;
+    std::vector<sim::ShellExecution> shellExecutions;
+    std::vector<sim::Blit> blits;
+    std::vector<sim::MessageBoxInfo> boxes;
+
+    std::vector<sim::Call> calls;
+    int depth = 0;
+    std::vector<FailureRule> failures;
+    int failableCalls = 0;
+    std::optional<UINT> exitCode;
+};
+
+Desktop& D();
+void InitDesktop();  // system classes, after a reset
+
+// Handles.
+Handle NewHandle();
+std::string Lower(const std::string& s);
+ATOM AddAtom(const std::string& name);
+
+// Windows.
+WindowRec* Win(HWND window);     // alive windows only
+WindowRec* AnyWin(HWND window);  // destroyed ones too
+WindowRec* TopLevelOf(WindowRec* w);
+RECT ScreenRect(const WindowRec* w);
+POINT ClientOrigin(const WindowRec* w);
+bool EffectivelyVisible(const WindowRec* w);
+bool TakesInput(const WindowRec* w);  // visible, enabled, top-level enabled
+LRESULT CallProc(WindowRec* w, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DefProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+HWND CreateWindowImpl(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                      int x, int y, int width, int height, HWND parent, HMENU menu,
+                      HINSTANCE instance, void* param, bool foreign, HWND chosenHandle);
+BOOL DestroyWindowImpl(HWND window);
+BOOL ShowWindowImpl(HWND window, int command);
+BOOL SetWindowPosImpl(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+BOOL EnableWindowImpl(HWND window, BOOL enable);
+void Activate(HWND window);
+void ActivateAnother(HWND leaving);
+void BringToTop(HWND window);
+HWND GetDlgItemImpl(HWND window, int id);
+int GetTextLength(WindowRec* w);
+int GetText(WindowRec* w, char* buffer, int size);
+void SetText(WindowRec* w, const char* text);
+const ClassRec* FindClassRec(const std::string& name);
+void NotifyParent(WindowRec* control, WORD code);
+
+// Queue and loops.
+BOOL PostImpl(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void PostQuitImpl(int code);
+BOOL GetMessageImpl(MSG* message, HWND window, UINT filterMin, UINT filterMax);
+BOOL TranslateImpl(const MSG* message);
+LRESULT DispatchImpl(const MSG* message);
+BOOL IsDialogMessageImpl(HWND dialog, MSG* message);
+UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms, TIMERPROC callback);
+BOOL KillTimerImpl(HWND window, UINT_PTR id);
+void KillTimersOf(HWND window);
+int MessageBoxImpl(HWND owner, const char* text, const char* caption, UINT type);
+
+// Menus.
+HMENU CreateMenuImpl(bool popup);
+BOOL InsertMenuItemImpl(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA* info);
+BOOL SetMenuImpl(HWND window, HMENU menu);
+BOOL DestroyMenuImpl(HMENU menu);
+bool MenuAlive(HMENU menu);
+
+// Graphics and resources.
+HFONT CreateFontImpl(const sim::FontRecord& font);
+HBRUSH CreateSolidBrushImpl(COLORREF color);
+BOOL DeleteObjectImpl(HGDIOBJ object);
+HDC GetDCImpl(HWND window);
+int ReleaseDCImpl(HWND window, HDC dc);
+HDC BeginPaintImpl(HWND window, PAINTSTRUCT* paint);
+BOOL EndPaintImpl(HWND window, const PAINTSTRUCT* paint);
+HDC CreateCompatibleDCImpl(HDC dc);
+HGDIOBJ SelectObjectImpl(HDC dc, HGDIOBJ object);
+BOOL BitBltImpl(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
+                int sourceY, DWORD rop);
+BOOL DeleteDCImpl(HDC dc);
+HBITMAP LoadBitmapImpl(HINSTANCE instance, const char* name);
+HICON LoadSharedImpl(HINSTANCE instance, const char* name, GdiKind kind);
+
+// Shell.
+BOOL ShellNotifyImpl(DWORD message, const NOTIFYICONDATAA* data);
+
+// The record of the program's calls.
+class ApiCall {
+public:
+    explicit ApiCall(const char* name, bool failable = true);
+    ~ApiCall();
+    ApiCall(const ApiCall&) = delete;
+    ApiCall& operator=(const ApiCall&) = delete;
+    ApiCall& Int(const char* name, std::int64_t value);
+    ApiCall& Text(const char* name, const char* text);
+    ApiCall& Bytes(const char* name, const std::string& bytes);
+    ApiCall& Name(const char* name, const char* resourceName);  // number or text
+    // True when the program's call is to fail now (recorded as failed).
+    bool Fail();
+    template <typename T>
+    T Return(T value) {
+        if (recorded_) SetResult(static_cast<std::int64_t>(value));
+        return value;
+    }
+    void Out(const char* name, std::int64_t value) { Int(name, value); }
+    void OutText(const char* name, const char* text) { Text(name, text); }
+
+private:
+    void SetResult(std::int64_t value);
+    bool recorded_;
+    bool failable_;
+    std::size_t index_ = 0;
+};
+
+// Runs test code (a scheduled action) so that its win:: calls go unrecorded.
+class TestScope {
+public:
+    TestScope() : saved_(D().depth) { D().depth = 1; }
+    ~TestScope() { D().depth = saved_; }
+
+private:
+    int saved_;
+};
+
+// Runs the sim's own work so that its win:: calls go unrecorded.
+using InternalScope = TestScope;
+
+}  // namespace sim::detail

@@ -1,0 +1,507 @@
+// The thread's message queue on the virtual clock: posted messages, input,
+// the quit flag, painting, timers, scheduled test actions, the message box's
+// modal loop and the loops a test runs itself.
+#include <algorithm>
+#include <string>
+
+#include "platform/sim/desktop.h"
+
+namespace sim::detail {
+
+namespace {
+
+constexpr int kGotMessage = 1;
+constexpr int kGotQuit = 0;
+constexpr int kDeadline = 2;
+constexpr int kStopped = 3;
+
+bool IsDescendant(const WindowRec* w, HWND ancestor) {
+    while (w && (w->style & WS_CHILD)) {
+        if (w->parent == ancestor) return true;
+        w = AnyWin(w->parent);
+    }
+    return false;
+}
+
+bool PassesFilter(const MSG& m, HWND window, UINT filterMin, UINT filterMax) {
+    if (window == static_cast<HWND>(-1)) {
+        if (m.hwnd != 0) return false;
+    } else if (window != 0) {
+        if (m.hwnd != window && !IsDescendant(AnyWin(m.hwnd), window)) return false;
+    }
+    if (filterMin == 0 && filterMax == 0) return true;
+    return m.message >= filterMin && m.message <= filterMax;
+}
+
+MSG MakeMsg(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m{};
+    m.hwnd = window;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = static_cast<DWORD>(D().now);
+    m.pt = D().cursor;
+    return m;
+}
+
+// Takes the first message of the queue that passes the filter; messages of
+// destroyed windows are dropped on the way, as Win32 purges them.
+bool Take(std::deque<MSG>& queue, MSG* out, HWND window, UINT filterMin, UINT filterMax) {
+    for (auto it = queue.begin(); it != queue.end();) {
+        if (it->hwnd != 0 && !Win(it->hwnd)) {
+            it = queue.erase(it);
+            continue;
+        }
+        if (PassesFilter(*it, window, filterMin, filterMax)) {
+            *out = *it;
+            queue.erase(it);
+            return true;
+        }
+        ++it;
+    }
+    return false;
+}
+
+bool RunDueAction() {
+    Desktop& d = D();
+    if (d.actions.empty()) return false;
+    auto it = d.actions.begin();
+    if (it->first.first > d.now) return false;
+    std::function<void()> action = std::move(it->second);
+    d.actions.erase(it);
+    TestScope scope;
+    action();
+    return true;
+}
+
+WindowRec* WindowToPaint(HWND window, UINT filterMin, UINT filterMax) {
+    MSG probe = MakeMsg(0, WM_PAINT, 0, 0);
+    for (auto& [h, w] : D().windows) {
+        if (w->destroyed || !w->needsPaint || w->foreign || !EffectivelyVisible(w.get())) continue;
+        if (TopLevelOf(w.get())->minimized) continue;
+        probe.hwnd = h;
+        if (PassesFilter(probe, window, filterMin, filterMax)) return w.get();
+    }
+    return nullptr;
+}
+
+TimerRec* DueTimer(HWND window, UINT filterMin, UINT filterMax) {
+    Desktop& d = D();
+    TimerRec* best = nullptr;
+    for (TimerRec& t : d.timers) {
+        if (t.due > d.now) continue;
+        MSG probe = MakeMsg(t.window, WM_TIMER, t.id, 0);
+        if (!PassesFilter(probe, window, filterMin, filterMax)) continue;
+        if (!best || t.due < best->due || (t.due == best->due && t.order < best->order)) best = &t;
+    }
+    return best;
+}
+
+std::optional<std::uint64_t> NextEventTime() {
+    Desktop& d = D();
+    std::optional<std::uint64_t> next;
+    for (const TimerRec& t : d.timers) {
+        if (!next || t.due < *next) next = t.due;
+    }
+    if (!d.actions.empty()) {
+        std::uint64_t a = d.actions.begin()->first.first;
+        if (!next || a < *next) next = a;
+    }
+    return next;
+}
+
+std::string OpenBoxesText() {
+    std::string s;
+    for (const sim::MessageBoxInfo& b : D().boxes) {
+        if (b.open) s += " A message box is open: caption " + sim::Printable(b.caption) + ".";
+    }
+    return s;
+}
+
+void Counted() {
+    Desktop& d = D();
+    if (++d.retrievedSinceTick > kRunawayLimit) {
+        throw Error("runaway loop: " + std::to_string(kRunawayLimit) +
+                    " messages were retrieved without the virtual clock moving (a window that "
+                    "never validates its WM_PAINT, or messages posted without end?)");
+    }
+}
+
+// The heart of GetMessageA: 1 with a message, 0 with WM_QUIT, 2 when the
+// deadline came first, 3 when the caller's stop condition came true while waiting.
+int GetMessageCore(MSG* out, HWND window, UINT filterMin, UINT filterMax,
+                   std::optional<std::uint64_t> deadline,
+                   const std::function<bool()>* stop = nullptr) {
+    Desktop& d = D();
+    for (;;) {
+        // Messages sent from other programs are handled inside the wait.
+        while (!d.incoming.empty()) {
+            Desktop::Incoming in = d.incoming.front();
+            d.incoming.pop_front();
+            Send(in.window, in.message, in.wParam, in.lParam);
+        }
+        if (stop && (*stop)()) return kStopped;
+        if (RunDueAction()) continue;
+        if (Take(d.posted, out, window, filterMin, filterMax)) {
+            Counted();
+            return out->message == WM_QUIT ? kGotQuit : kGotMessage;
+        }
+        if (Take(d.input, out, window, filterMin, filterMax)) {
+            Counted();
+            return kGotMessage;
+        }
+        if (d.quit) {
+            d.quit = false;
+            *out = MakeMsg(0, WM_QUIT, static_cast<WPARAM>(d.quitCode), 0);
+            return kGotQuit;
+        }
+        if (WindowRec* w = WindowToPaint(window, filterMin, filterMax)) {
+            Counted();
+            *out = MakeMsg(w->handle, WM_PAINT, 0, 0);
+            return kGotMessage;
+        }
+        if (TimerRec* t = DueTimer(window, filterMin, filterMax)) {
+            Counted();
+            *out = MakeMsg(t->window, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->callback));
+            // One WM_TIMER however late: the next one is due at the next period.
+            std::uint64_t next = t->due + t->period;
+            while (next <= d.now) next += t->period;
+            t->due = next;
+            return kGotMessage;
+        }
+        std::optional<std::uint64_t> next = NextEventTime();
+        if (deadline && (!next || *next > *deadline)) {
+            d.now = std::max(d.now, *deadline);
+            return kDeadline;
+        }
+        if (!next) {
+            throw Error("a message loop waits for ever: nothing is queued, no timer runs and no "
+                        "action is scheduled (virtual time " +
+                        std::to_string(d.now) + " ms)." + OpenBoxesText());
+        }
+        if (*next > d.timeLimit) {
+            throw Error("virtual time passed its limit of " + std::to_string(d.timeLimit) +
+                        " ms while a message loop waited." + OpenBoxesText());
+        }
+        if (*next > d.now) {
+            d.now = *next;
+            d.retrievedSinceTick = 0;
+        }
+    }
+}
+
+bool HasTimer(HWND window, TIMERPROC callback) {
+    for (const TimerRec& t : D().timers) {
+        if (t.window == window && t.callback == callback) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+BOOL PostImpl(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Desktop& d = D();
+    if (window == kHwndBroadcast) {
+        for (HWND h : d.zorder) {
+            WindowRec* w = Win(h);
+            if (w && !w->foreign) d.posted.push_back(MakeMsg(h, message, wParam, lParam));
+        }
+        return TRUE;
+    }
+    if (window == 0) {
+        d.posted.push_back(MakeMsg(0, message, wParam, lParam));
+        return TRUE;
+    }
+    WindowRec* w = Win(window);
+    if (!w) return FALSE;
+    if (w->foreign) return TRUE;  // another program's queue
+    d.posted.push_back(MakeMsg(window, message, wParam, lParam));
+    return TRUE;
+}
+
+void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRec* w = Win(window);
+    if (!w || w->foreign) return;
+    D().input.push_back(MakeMsg(window, message, wParam, lParam));
+}
+
+void PostQuitImpl(int code) {
+    D().quit = true;
+    D().quitCode = code;
+}
+
+BOOL GetMessageImpl(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
+    MSG local{};
+    MSG* out = message ? message : &local;
+    return GetMessageCore(out, window, filterMin, filterMax, std::nullopt) == kGotQuit ? FALSE
+                                                                                       : TRUE;
+}
+
+BOOL TranslateImpl(const MSG* message) {
+    if (!message) return FALSE;
+    if (message->message == WM_KEYDOWN) {
+        if (message->wParam == static_cast<WPARAM>(VK_RETURN)) {
+            D().posted.push_front(MakeMsg(message->hwnd, WM_CHAR, '\r', message->lParam));
+        }
+        return TRUE;
+    }
+    return message->message == WM_KEYUP ? TRUE : FALSE;
+}
+
+LRESULT DispatchImpl(const MSG* message) {
+    if (!message) return 0;
+    if (message->message == WM_TIMER && message->lParam) {
+        auto callback = reinterpret_cast<TIMERPROC>(message->lParam);
+        if (!HasTimer(message->hwnd, callback)) return 0;
+        if (message->hwnd && !Win(message->hwnd)) return 0;
+        Desktop& d = D();
+        int saved = d.depth;
+        d.depth = 0;
+        struct Restore {
+            int saved;
+            ~Restore() { D().depth = saved; }
+        } restore{saved};
+        callback(message->hwnd, WM_TIMER, message->wParam, message->time);
+        return 0;
+    }
+    WindowRec* w = Win(message->hwnd);
+    if (!w) return 0;
+    return CallProc(w, message->message, message->wParam, message->lParam);
+}
+
+BOOL IsDialogMessageImpl(HWND dialog, MSG* message) {
+    WindowRec* dlg = Win(dialog);
+    if (!dlg || !message) return FALSE;
+    WindowRec* target = Win(message->hwnd);
+    if (!target || (target != dlg && !IsDescendant(target, dialog))) return FALSE;
+    // Every message for the dialog or its controls is processed here.
+    if (message->message == WM_KEYDOWN) {
+        if (message->wParam == static_cast<WPARAM>(VK_RETURN)) {
+            Send(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 static_cast<LPARAM>(GetDlgItemImpl(dialog, IDOK)));
+            return TRUE;
+        }
+        if (message->wParam == static_cast<WPARAM>(kVkEscape)) {
+            Send(dialog, WM_COMMAND, MAKEWPARAM(kIdCancel, BN_CLICKED),
+                 static_cast<LPARAM>(GetDlgItemImpl(dialog, kIdCancel)));
+            return TRUE;
+        }
+    }
+    TranslateImpl(message);
+    DispatchImpl(message);
+    return TRUE;
+}
+
+UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms, TIMERPROC callback) {
+    Desktop& d = D();
+    if (window && !Win(window)) return 0;
+    UINT period = std::clamp<UINT>(ms, kUserTimerMinimum, 0x7FFFFFFFu);
+    if (window == 0) {
+        bool existing = false;
+        for (const TimerRec& t : d.timers) {
+            if (t.window == 0 && t.id == id) existing = true;
+        }
+        if (!existing) id = d.nextThreadTimer++;
+    }
+    for (TimerRec& t : d.timers) {
+        if (t.window == window && t.id == id) {
+            t.period = period;
+            t.due = d.now + period;
+            t.callback = callback;
+            return id ? id : 1;
+        }
+    }
+    TimerRec t;
+    t.window = window;
+    t.id = id;
+    t.period = period;
+    t.due = d.now + period;
+    t.callback = callback;
+    t.order = d.timerOrder++;
+    d.timers.push_back(t);
+    return id ? id : 1;
+}
+
+BOOL KillTimerImpl(HWND window, UINT_PTR id) {
+    auto& timers = D().timers;
+    for (auto it = timers.begin(); it != timers.end(); ++it) {
+        if (it->window == window && it->id == id) {
+            timers.erase(it);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void KillTimersOf(HWND window) {
+    auto& timers = D().timers;
+    timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                [&](const TimerRec& t) { return t.window == window; }),
+                 timers.end());
+}
+
+int MessageBoxImpl(HWND owner, const char* text, const char* caption, UINT type) {
+    Desktop& d = D();
+    WindowRec* ownerRec = TopLevelOf(Win(owner));
+    HWND own = ownerRec ? ownerRec->handle : 0;
+    int x = (d.screenWidth - kMessageBoxWidth) / 2;
+    int y = (d.screenHeight - kMessageBoxHeight) / 2;
+    const char* shownCaption = caption ? caption : "Error";  // Win32's default caption
+    HWND box = CreateWindowImpl(0, sim::kMessageBoxClass, shownCaption,
+                                WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, kMessageBoxWidth,
+                                kMessageBoxHeight, own, 0, sim::kModuleInstance, nullptr, false, 0);
+    if (!box) return 0;
+    CreateWindowImpl(0, "STATIC", text ? text : "", WS_CHILD | WS_VISIBLE, 12, 12,
+                     kMessageBoxWidth - 24, 40, box, static_cast<HMENU>(kMessageBoxTextId),
+                     sim::kModuleInstance, nullptr, false, 0);
+    CreateWindowImpl(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | kBsDefPushButton,
+                     (kMessageBoxWidth - 80) / 2, 62, 80, 24, box, static_cast<HMENU>(IDOK),
+                     sim::kModuleInstance, nullptr, false, 0);
+    std::size_t index = d.boxes.size();
+    sim::MessageBoxInfo info;
+    info.window = box;
+    info.owner = own;
+    info.text = text ? text : "";
+    info.caption = caption ? caption : "";
+    info.type = type;
+    info.open = true;
+    info.openedAt = static_cast<DWORD>(d.now);
+    d.boxes.push_back(info);
+
+    bool reenable = false;
+    if (ownerRec && ownerRec->enabled) {
+        EnableWindowImpl(own, FALSE);
+        reenable = true;
+    }
+    ShowWindowImpl(box, SW_SHOW);
+
+    bool quitSeen = false;
+    int quitCode = 0;
+    // The box ends when the user closes it, or when it is destroyed with its owner.
+    std::function<bool()> ended = [box] {
+        WindowRec* b = Win(box);
+        return !b || b->boxDone;
+    };
+    for (;;) {
+        if (ended()) break;
+        MSG m{};
+        int r = GetMessageCore(&m, 0, 0, 0, std::nullopt, &ended);
+        if (r == kStopped) break;
+        if (r == kGotQuit) {
+            quitSeen = true;
+            quitCode = static_cast<int>(m.wParam);
+            break;
+        }
+        if (IsDialogMessageImpl(box, &m)) continue;
+        TranslateImpl(&m);
+        DispatchImpl(&m);
+    }
+    if (reenable && Win(own)) EnableWindowImpl(own, TRUE);
+    if (Win(box)) DestroyWindowImpl(box);
+    d.boxes[index].open = false;
+    d.boxes[index].closedAt = static_cast<DWORD>(d.now);
+    if (quitSeen) {
+        // The box ends and hands the quit on to the loop outside it.
+        PostQuitImpl(quitCode);
+        return 0;
+    }
+    return IDOK;
+}
+
+}  // namespace sim::detail
+
+namespace sim {
+
+using namespace detail;
+
+DWORD Now() { return static_cast<DWORD>(D().now); }
+
+void SetTimeLimit(DWORD ms) { D().timeLimit = ms; }
+
+void Elapse(DWORD ms) {
+    D().now += ms;
+    D().retrievedSinceTick = 0;
+}
+
+void At(DWORD ms, std::function<void()> action) {
+    Desktop& d = D();
+    d.actions.emplace(std::make_pair(static_cast<std::uint64_t>(ms), d.actionOrder++),
+                      std::move(action));
+}
+
+void After(DWORD ms, std::function<void()> action) {
+    At(static_cast<DWORD>(D().now + ms), std::move(action));
+}
+
+bool QuitPending() { return D().quit; }
+
+int QuitCode() { return D().quitCode; }
+
+std::optional<UINT> ExitCode() { return D().exitCode; }
+
+int RunProgram(void (*entry)()) {
+    try {
+        entry();
+    } catch (const ProcessExit& e) {
+        return static_cast<int>(e.code);
+    }
+    throw Error("the program's entry returned without ExitProcess");
+}
+
+namespace {
+
+bool Pump(const std::function<bool()>* done, DWORD ms) {
+    Desktop& d = D();
+    InternalScope scope;
+    std::uint64_t end = d.now + ms;
+    for (;;) {
+        if (done && (*done)()) return true;
+        MSG m{};
+        int r = GetMessageCore(&m, 0, 0, 0, end);
+        if (r == kDeadline) return done ? (*done)() : false;
+        if (r == kGotQuit) {
+            PostQuitImpl(static_cast<int>(m.wParam));
+            return done ? (*done)() : true;
+        }
+        TranslateImpl(&m);
+        DispatchImpl(&m);
+    }
+}
+
+}  // namespace
+
+bool RunFor(DWORD ms) { return Pump(nullptr, ms); }
+
+bool RunUntil(const std::function<bool()>& done, DWORD ms) { return Pump(&done, ms); }
+
+std::vector<MessageBoxInfo> MessageBoxes() { return D().boxes; }
+
+std::vector<MessageBoxInfo> OpenMessageBoxes() {
+    std::vector<MessageBoxInfo> out;
+    for (const MessageBoxInfo& b : D().boxes) {
+        if (b.open) out.push_back(b);
+    }
+    return out;
+}
+
+HWND MessageBoxOkButton(HWND box) { return GetDlgItemImpl(box, IDOK); }
+
+std::vector<TimerState> Timers() {
+    std::vector<TimerState> out;
+    for (const TimerRec& t : D().timers) {
+        out.push_back({t.window, t.id, t.period, static_cast<DWORD>(t.due), t.callback != nullptr});
+    }
+    return out;
+}
+
+std::optional<TimerState> FindTimer(HWND window, UINT_PTR id) {
+    for (const TimerRec& t : D().timers) {
+        if (t.window == window && t.id == id) {
+            return TimerState{t.window, t.id, t.period, static_cast<DWORD>(t.due),
+                              t.callback != nullptr};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace sim

@@ -1,0 +1,645 @@
+// Menus, graphics objects, device contexts, icons and the notification area.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sim/desktop.h"
+
+namespace sim::detail {
+
+namespace {
+
+// What a device context holds before anything is selected into it.
+constexpr HGDIOBJ kStockBitmap = 0x8001;
+constexpr HGDIOBJ kStockFont = 0x8003;
+constexpr HGDIOBJ kStockBrush = 0x8005;
+constexpr WORD kFirstPredefinedIcon = 32512;
+constexpr WORD kLastPredefinedIcon = 32518;
+constexpr WORD kFirstPredefinedCursor = 32512;
+constexpr WORD kLastPredefinedCursor = 32651;
+// ANSI sizes of NOTIFYICONDATAA: the first layout, then the later ones.
+constexpr DWORD kNotifySizes[] = {88, 488, 504, 508};
+constexpr std::size_t kTipBytes = 64;
+
+GdiRec* Obj(Handle h) {
+    auto it = D().objects.find(h);
+    return (it == D().objects.end() || !it->second.alive) ? nullptr : &it->second;
+}
+
+bool IsDC(const GdiRec* r) {
+    return r && (r->kind == GdiKind::WindowDC || r->kind == GdiKind::PaintDC ||
+                 r->kind == GdiKind::MemoryDC);
+}
+
+Handle NewObject(GdiRec rec) {
+    Handle h = NewHandle();
+    D().objects[h] = std::move(rec);
+    return h;
+}
+
+bool SelectedSomewhere(Handle object) {
+    for (auto& [h, r] : D().objects) {
+        if (r.alive && IsDC(&r) && (r.bitmap == object || r.fontSel == object || r.brushSel == object))
+            return true;
+    }
+    return false;
+}
+
+sim::TrayIcon* FindIcon(HWND window, UINT id) {
+    for (sim::TrayIcon& icon : D().tray) {
+        if (icon.window == window && icon.id == id) return &icon;
+    }
+    return nullptr;
+}
+
+void ApplyIconFields(sim::TrayIcon& icon, const NOTIFYICONDATAA* data) {
+    icon.flags |= data->uFlags;
+    if (data->uFlags & NIF_MESSAGE) icon.callbackMessage = data->uCallbackMessage;
+    if (data->uFlags & NIF_ICON) icon.icon = data->hIcon;
+    if (data->uFlags & NIF_TIP) {
+        std::size_t n = strnlen(data->szTip, kTipBytes);
+        if (n == kTipBytes) n = kTipBytes - 1;
+        icon.tip.assign(data->szTip, n);
+    }
+}
+
+void CollectItems(HMENU menu, std::vector<sim::MenuItem>& out, int depth) {
+    auto it = D().menus.find(menu);
+    if (it == D().menus.end() || !it->second.alive || depth > 16) return;
+    for (const MenuItemRec& r : it->second.items) {
+        sim::MenuItem item;
+        item.text = r.text;
+        item.id = r.id;
+        item.type = r.type;
+        item.state = r.state;
+        item.separator = (r.type & MFT_SEPARATOR) != 0;
+        item.submenu = r.submenu;
+        CollectItems(r.submenu, item.items, depth + 1);
+        out.push_back(std::move(item));
+    }
+}
+
+const MenuItemRec* FindCommand(HMENU menu, UINT id, int depth) {
+    auto it = D().menus.find(menu);
+    if (it == D().menus.end() || !it->second.alive || depth > 16) return nullptr;
+    for (const MenuItemRec& r : it->second.items) {
+        if (r.submenu) {
+            if (const MenuItemRec* found = FindCommand(r.submenu, id, depth + 1)) return found;
+        } else if (!(r.type & MFT_SEPARATOR) && r.id == id) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- menus
+bool MenuAlive(HMENU menu) {
+    auto it = D().menus.find(menu);
+    return menu != 0 && it != D().menus.end() && it->second.alive;
+}
+
+HMENU CreateMenuImpl(bool popup) {
+    Handle h = NewHandle();
+    MenuRec m;
+    m.popup = popup;
+    D().menus[h] = m;
+    return h;
+}
+
+BOOL InsertMenuItemImpl(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA* info) {
+    if (!MenuAlive(menu) || !info) return FALSE;
+    // The record's size as Win32 knows it (with or without hbmpItem), or this host's.
+    if (info->cbSize != 44 && info->cbSize != 48 && info->cbSize != sizeof(MENUITEMINFOA))
+        return FALSE;
+    MenuItemRec r;
+    if (info->fMask & MIIM_TYPE) {
+        r.type = info->fType;
+        if (!(info->fType & MFT_SEPARATOR) && info->dwTypeData) r.text = info->dwTypeData;
+    }
+    if (info->fMask & MIIM_ID) r.id = info->wID;
+    if (info->fMask & MIIM_STATE) r.state = info->fState;
+    if (info->fMask & MIIM_SUBMENU) {
+        if (info->hSubMenu && !MenuAlive(info->hSubMenu)) return FALSE;
+        r.submenu = info->hSubMenu;
+    }
+    std::vector<MenuItemRec>& items = D().menus[menu].items;
+    std::size_t pos;
+    if (byPosition) {
+        pos = std::min<std::size_t>(item, items.size());  // past the end appends
+    } else {
+        pos = items.size();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!items[i].submenu && items[i].id == item) pos = i;
+        }
+        if (pos == items.size()) return FALSE;  // no item with that command id
+    }
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(pos), r);
+    return TRUE;
+}
+
+BOOL SetMenuImpl(HWND window, HMENU menu) {
+    WindowRec* w = Win(window);
+    if (!w || (w->style & WS_CHILD)) return FALSE;
+    if (menu && !MenuAlive(menu)) return FALSE;
+    w->menu = menu;
+    return TRUE;
+}
+
+BOOL DestroyMenuImpl(HMENU menu) {
+    if (!MenuAlive(menu)) return FALSE;
+    MenuRec& m = D().menus[menu];
+    m.alive = false;
+    // Attached popups go with their menu.
+    std::vector<MenuItemRec> items = m.items;
+    for (const MenuItemRec& r : items) {
+        if (MenuAlive(r.submenu)) DestroyMenuImpl(r.submenu);
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- graphics
+HFONT CreateFontImpl(const sim::FontRecord& font) {
+    GdiRec r;
+    r.kind = GdiKind::Font;
+    r.font = font;
+    return NewObject(r);
+}
+
+HBRUSH CreateSolidBrushImpl(COLORREF color) {
+    GdiRec r;
+    r.kind = GdiKind::Brush;
+    r.color = color;
+    return NewObject(r);
+}
+
+BOOL DeleteObjectImpl(HGDIOBJ object) {
+    GdiRec* r = Obj(object);
+    if (!r) return FALSE;
+    if (r->kind != GdiKind::Font && r->kind != GdiKind::Brush && r->kind != GdiKind::Bitmap)
+        return FALSE;
+    // An object still selected into a device context is not deleted.
+    if (SelectedSomewhere(object)) return FALSE;
+    r->alive = false;
+    return TRUE;
+}
+
+HDC GetDCImpl(HWND window) {
+    if (window && !Win(window)) return 0;
+    GdiRec r;
+    r.kind = GdiKind::WindowDC;
+    r.window = window;
+    return NewObject(r);
+}
+
+int ReleaseDCImpl(HWND window, HDC dc) {
+    GdiRec* r = Obj(dc);
+    if (!r || r->kind != GdiKind::WindowDC || r->window != window) return 0;
+    r->alive = false;
+    return 1;
+}
+
+HDC BeginPaintImpl(HWND window, PAINTSTRUCT* paint) {
+    WindowRec* w = Win(window);
+    if (!w || !paint) return 0;
+    GdiRec r;
+    r.kind = GdiKind::PaintDC;
+    r.window = window;
+    HDC dc = NewObject(r);
+    w->needsPaint = false;
+    std::memset(paint, 0, sizeof *paint);
+    paint->hdc = dc;
+    paint->fErase = TRUE;
+    paint->rcPaint = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+    return dc;
+}
+
+BOOL EndPaintImpl(HWND window, const PAINTSTRUCT* paint) {
+    if (!paint) return TRUE;
+    GdiRec* r = Obj(paint->hdc);
+    if (r && r->kind == GdiKind::PaintDC && r->window == window) r->alive = false;
+    return TRUE;
+}
+
+HDC CreateCompatibleDCImpl(HDC dc) {
+    if (dc && !IsDC(Obj(dc))) return 0;
+    GdiRec r;
+    r.kind = GdiKind::MemoryDC;
+    return NewObject(r);
+}
+
+HGDIOBJ SelectObjectImpl(HDC dc, HGDIOBJ object) {
+    GdiRec* d = Obj(dc);
+    if (!IsDC(d)) return 0;
+    if (object == kStockBitmap || object == kStockFont || object == kStockBrush) {
+        HGDIOBJ* slot = object == kStockBitmap ? &d->bitmap
+                        : object == kStockFont ? &d->fontSel
+                                               : &d->brushSel;
+        HGDIOBJ old = *slot ? *slot : object;
+        if (object == kStockBitmap && Obj(*slot)) Obj(*slot)->selectedInto = 0;
+        *slot = 0;
+        return old;
+    }
+    GdiRec* o = Obj(object);
+    if (!o) return 0;
+    switch (o->kind) {
+        case GdiKind::Bitmap: {
+            // A bitmap goes only into a memory context, and into one at a time.
+            if (d->kind != GdiKind::MemoryDC) return 0;
+            if (o->selectedInto && o->selectedInto != dc && Obj(o->selectedInto)) return 0;
+            HGDIOBJ old = d->bitmap ? d->bitmap : kStockBitmap;
+            if (GdiRec* prev = Obj(d->bitmap)) prev->selectedInto = 0;
+            d->bitmap = object;
+            o->selectedInto = dc;
+            return old;
+        }
+        case GdiKind::Font: {
+            HGDIOBJ old = d->fontSel ? d->fontSel : kStockFont;
+            d->fontSel = object;
+            return old;
+        }
+        case GdiKind::Brush: {
+            HGDIOBJ old = d->brushSel ? d->brushSel : kStockBrush;
+            d->brushSel = object;
+            return old;
+        }
+        default:
+            return 0;
+    }
+}
+
+BOOL BitBltImpl(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
+                int sourceY, DWORD rop) {
+    GdiRec* t = Obj(target);
+    GdiRec* s = Obj(source);
+    if (!IsDC(t) || !IsDC(s)) return FALSE;
+    sim::Blit b;
+    b.target = target;
+    b.targetWindow = t->window;
+    b.sourceBitmap = s->bitmap;
+    if (GdiRec* bm = Obj(s->bitmap)) b.sourceBitmapResource = bm->resourceId;
+    b.x = x;
+    b.y = y;
+    b.width = width;
+    b.height = height;
+    b.sourceX = sourceX;
+    b.sourceY = sourceY;
+    b.rop = rop;
+    D().blits.push_back(b);
+    return TRUE;
+}
+
+BOOL DeleteDCImpl(HDC dc) {
+    GdiRec* d = Obj(dc);
+    // A context from GetDC or BeginPaint is given back, not deleted.
+    if (!d || d->kind != GdiKind::MemoryDC) return FALSE;
+    if (GdiRec* bm = Obj(d->bitmap)) bm->selectedInto = 0;
+    d->alive = false;
+    return TRUE;
+}
+
+HBITMAP LoadBitmapImpl(HINSTANCE instance, const char* name) {
+    if (instance != sim::kModuleInstance || !name) return 0;
+    GdiRec r;
+    r.kind = GdiKind::Bitmap;
+    if (IS_INTRESOURCE(name)) r.resourceId = static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
+    return NewObject(r);
+}
+
+HICON LoadSharedImpl(HINSTANCE instance, const char* name, GdiKind kind) {
+    if (!name) return 0;
+    std::string key = (kind == GdiKind::Icon ? "icon:" : "cursor:") + std::to_string(instance) + ":";
+    if (IS_INTRESOURCE(name)) {
+        WORD id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
+        if (instance == 0) {
+            // Without an instance only the system's predefined images exist.
+            WORD first = kind == GdiKind::Icon ? kFirstPredefinedIcon : kFirstPredefinedCursor;
+            WORD last = kind == GdiKind::Icon ? kLastPredefinedIcon : kLastPredefinedCursor;
+            if (id < first || id > last) return 0;
+        }
+        key += "#" + std::to_string(id);
+    } else {
+        if (instance == 0) return 0;
+        key += name;
+    }
+    if (instance != 0 && instance != sim::kModuleInstance) return 0;
+    auto it = D().sharedIcons.find(key);
+    if (it != D().sharedIcons.end()) return it->second;
+    GdiRec r;
+    r.kind = kind;
+    HICON h = NewObject(r);
+    D().sharedIcons[key] = h;
+    return h;
+}
+
+// ---------------------------------------------------------------- shell
+BOOL ShellNotifyImpl(DWORD message, const NOTIFYICONDATAA* data) {
+    Desktop& d = D();
+    if (!data) return FALSE;
+    if (std::find(std::begin(kNotifySizes), std::end(kNotifySizes), data->cbSize) ==
+        std::end(kNotifySizes))
+        return FALSE;
+    sim::TrayIcon* existing = FindIcon(data->hWnd, data->uID);
+    switch (message) {
+        case NIM_ADD: {
+            if (!d.taskbarRunning || existing) return FALSE;
+            sim::TrayIcon icon;
+            icon.window = data->hWnd;
+            icon.id = data->uID;
+            ApplyIconFields(icon, data);
+            d.tray.push_back(icon);
+            return TRUE;
+        }
+        case kNimModify:
+            if (!existing) return FALSE;
+            ApplyIconFields(*existing, data);
+            return TRUE;
+        case NIM_DELETE:
+            if (!existing) return FALSE;
+            d.tray.erase(d.tray.begin() + (existing - d.tray.data()));
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace sim::detail
+
+namespace sim {
+
+using namespace detail;
+
+bool IsMenu(HMENU menu) { return MenuAlive(menu); }
+
+std::vector<MenuItem> MenuItems(HMENU menu) {
+    std::vector<MenuItem> out;
+    CollectItems(menu, out, 0);
+    return out;
+}
+
+std::vector<MenuItem> MenuBar(HWND window) {
+    WindowRec* w = AnyWin(window);
+    if (!w) throw Error("no window was ever made with handle " + std::to_string(window));
+    return MenuItems(w->menu);
+}
+
+int LiveObjects(Object kind) {
+    Desktop& d = D();
+    if (kind == Object::Menu) {
+        int n = 0;
+        for (auto& [h, m] : d.menus) n += m.alive ? 1 : 0;
+        return n;
+    }
+    GdiKind k = GdiKind::Font;
+    switch (kind) {
+        case Object::Font: k = GdiKind::Font; break;
+        case Object::Brush: k = GdiKind::Brush; break;
+        case Object::Bitmap: k = GdiKind::Bitmap; break;
+        case Object::WindowDC: k = GdiKind::WindowDC; break;
+        case Object::PaintDC: k = GdiKind::PaintDC; break;
+        case Object::MemoryDC: k = GdiKind::MemoryDC; break;
+        case Object::Menu: break;
+    }
+    int n = 0;
+    for (auto& [h, r] : d.objects) n += (r.alive && r.kind == k) ? 1 : 0;
+    return n;
+}
+
+std::optional<FontRecord> Font(HFONT font) {
+    auto it = D().objects.find(font);
+    if (it == D().objects.end() || it->second.kind != GdiKind::Font) return std::nullopt;
+    FontRecord f = it->second.font;
+    f.alive = it->second.alive;
+    return f;
+}
+
+std::optional<win::COLORREF> BrushColor(win::HBRUSH brush) {
+    auto it = D().objects.find(brush);
+    if (it == D().objects.end() || it->second.kind != GdiKind::Brush) return std::nullopt;
+    return it->second.color;
+}
+
+std::vector<Blit> Blits() { return D().blits; }
+
+std::vector<TrayIcon> TrayIcons() { return D().tray; }
+
+std::vector<ShellExecution> ShellExecutions() { return D().shellExecutions; }
+
+UINT RegisteredMessage(const std::string& name) {
+    auto it = D().atoms.find(Lower(name));
+    return it == D().atoms.end() ? 0 : it->second;
+}
+
+namespace {
+
+bool TrayMouse(HWND window, UINT id, std::initializer_list<UINT> mouse) {
+    TrayIcon* icon = FindIcon(window, id);
+    if (!icon || !(icon->flags & NIF_MESSAGE)) return false;
+    UINT callback = icon->callbackMessage;
+    for (UINT m : mouse) {
+        if (!PostImpl(window, callback, id, static_cast<LPARAM>(m))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ClickTrayIcon(HWND window, UINT id, Button button) {
+    if (button == Button::Left) {
+        return TrayMouse(window, id, {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP});
+    }
+    return TrayMouse(window, id, {WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP});
+}
+
+bool DoubleClickTrayIcon(HWND window, UINT id, Button button) {
+    if (button == Button::Left) {
+        return TrayMouse(window, id,
+                         {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                          WM_LBUTTONUP});
+    }
+    return TrayMouse(window, id,
+                     {WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_RBUTTONUP});
+}
+
+bool HoverTrayIcon(HWND window, UINT id) { return TrayMouse(window, id, {WM_MOUSEMOVE}); }
+
+void StopTaskbar() {
+    D().tray.clear();
+    D().taskbarRunning = false;
+}
+
+void RestartTaskbar() {
+    Desktop& d = D();
+    d.tray.clear();
+    d.taskbarRunning = true;
+    // The new shell's broadcast comes from another program: it reaches each
+    // top-level window as a sent message, handled inside the thread's wait.
+    UINT message = AddAtom("TaskbarCreated");
+    for (HWND h : d.zorder) {
+        WindowRec* w = Win(h);
+        if (w && !w->foreign) d.incoming.push_back({h, message, 0, 0});
+    }
+}
+
+// ---------------------------------------------------------------- the user
+namespace {
+
+void PostKey(UINT message, int key) {
+    WindowRec* target = Win(D().active);
+    if (!target || target->foreign || !target->enabled) return;
+    PostInput(target->handle, message, static_cast<WPARAM>(key),
+              message == WM_KEYUP ? static_cast<LPARAM>(0xC0000001u) : 1);
+}
+
+bool UserCanReach(WindowRec* w) { return w && !w->foreign && TakesInput(w); }
+
+LPARAM ClientPoint(int x, int y) {
+    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+}
+
+// The user points at the window and presses the button there.
+void Press(WindowRec* w, std::initializer_list<UINT> messages, int x, int y, int upY) {
+    RECT r = ScreenRect(w);
+    D().cursor = POINT{r.left + x, r.top + y};
+    Activate(TopLevelOf(w)->handle);
+    HWND h = w->handle;
+    for (UINT m : messages) {
+        int yy = (m == WM_LBUTTONUP) ? upY : y;
+        PostInput(h, m, m == WM_LBUTTONUP ? 0 : 1, ClientPoint(x, yy));
+    }
+}
+
+int MidX(const WindowRec* w) { return (w->rect.right - w->rect.left) / 2; }
+int MidY(const WindowRec* w) { return (w->rect.bottom - w->rect.top) / 2; }
+
+}  // namespace
+
+void MoveCursor(int x, int y) { D().cursor = POINT{x, y}; }
+
+void MoveCursorTo(HWND window) {
+    POINT p = CentreOf(window);
+    MoveCursor(p.x, p.y);
+}
+
+void EnterDown() {
+    D().enterDown = true;
+    D().enterPressed = true;
+    PostKey(WM_KEYDOWN, VK_RETURN);
+}
+
+void EnterUp() {
+    D().enterDown = false;
+    PostKey(WM_KEYUP, VK_RETURN);
+}
+
+void PressEnter() {
+    EnterDown();
+    EnterUp();
+}
+
+void HoldEnter(DWORD ms) {
+    EnterDown();
+    After(ms, [] { EnterUp(); });
+}
+
+bool EnterIsDown() { return D().enterDown; }
+
+void PressKey(int virtualKey) {
+    if (virtualKey == VK_RETURN) {
+        PressEnter();
+        return;
+    }
+    PostKey(WM_KEYDOWN, virtualKey);
+    PostKey(WM_KEYUP, virtualKey);
+}
+
+bool Click(HWND control) {
+    WindowRec* w = Win(control);
+    if (!UserCanReach(w)) return false;
+    Press(w, {WM_LBUTTONDOWN, WM_LBUTTONUP}, MidX(w), MidY(w), MidY(w));
+    return true;
+}
+
+bool DoubleClick(HWND control) {
+    WindowRec* w = Win(control);
+    if (!UserCanReach(w)) return false;
+    Press(w, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}, MidX(w), MidY(w),
+          MidY(w));
+    return true;
+}
+
+bool ClickEntry(HWND list, int index) {
+    WindowRec* w = Win(list);
+    if (!UserCanReach(w) || Lower(w->className) != "listbox" || index < 0) return false;
+    int y = index * kListItemHeight + kListItemHeight / 2;
+    Press(w, {WM_LBUTTONDOWN, WM_LBUTTONUP}, MidX(w), y, y);
+    return true;
+}
+
+bool DoubleClickEntry(HWND list, int index) {
+    WindowRec* w = Win(list);
+    if (!UserCanReach(w) || Lower(w->className) != "listbox" || index < 0) return false;
+    int y = index * kListItemHeight + kListItemHeight / 2;
+    Press(w, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}, MidX(w), y, y);
+    return true;
+}
+
+bool SetCaret(HWND list, int index) {
+    WindowRec* w = Win(list);
+    if (!UserCanReach(w) || Lower(w->className) != "listbox") return false;
+    if (index < 0 || index >= static_cast<int>(w->items.size())) return false;
+    w->caret = index;
+    return true;
+}
+
+bool ChooseEntry(HWND combo, int index) {
+    WindowRec* w = Win(combo);
+    if (!UserCanReach(w) || Lower(w->className) != "combobox" || index < 0) return false;
+    int down = kListItemHeight / 2;
+    int up = (index + 1) * kListItemHeight + kListItemHeight / 2;
+    Press(w, {WM_LBUTTONDOWN, WM_LBUTTONUP}, MidX(w), down, up);
+    return true;
+}
+
+bool ClickMenuItem(HWND window, UINT id) {
+    WindowRec* w = Win(window);
+    if (!UserCanReach(w) || (w->style & WS_CHILD)) return false;
+    const MenuItemRec* item = FindCommand(w->menu, id, 0);
+    if (!item || (item->state & kMfsDisabled)) return false;
+    Activate(window);
+    return PostImpl(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0) != FALSE;
+}
+
+bool ClickCloseBox(HWND window) {
+    WindowRec* w = Win(window);
+    if (!UserCanReach(w) || (w->style & WS_CHILD) || !(w->style & WS_SYSMENU)) return false;
+    Activate(window);
+    PostInput(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+}
+
+bool ClickMinimizeBox(HWND window) {
+    WindowRec* w = Win(window);
+    if (!UserCanReach(w) || (w->style & WS_CHILD) || !(w->style & WS_SYSMENU) ||
+        !(w->style & WS_MINIMIZEBOX))
+        return false;
+    PostInput(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    return true;
+}
+
+bool ClickMessageBoxOk(HWND box) {
+    if (box == 0) {
+        std::vector<MessageBoxInfo> open = OpenMessageBoxes();
+        if (open.empty()) return false;
+        box = open.back().window;
+    }
+    HWND ok = GetDlgItemImpl(box, IDOK);
+    return ok && Click(ok);
+}
+
+void Invalidate(HWND window) {
+    WindowRec* w = Win(window);
+    if (w) w->needsPaint = true;
+}
+
+}  // namespace sim

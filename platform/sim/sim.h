@@ -1,0 +1,410 @@
+// Test control of the simulated desktop.
+//
+// The functions of namespace win (platform/platform.h) run against an
+// in-memory desktop on this host. This header lets a test set that desktop up,
+// play the user, run the program's message loops on a virtual clock, read back
+// what the program made, inject failures and compare the record of the
+// program's platform calls with a table of expected calls.
+//
+// Conventions of the simulated desktop, for the tests that rely on them:
+// - Every test starts with sim::Reset(): no windows, clock 0, empty record,
+//   no icons, Enter up, cursor at (0, 0), screen 1024 x 768.
+// - Handles are non-zero, never reused within one desktop, and taken from one
+//   counter for windows, menus and graphics objects alike.
+// - A top-level window created with CW_USEDEFAULT is placed at
+//   (kDefaultX, kDefaultY), sized kDefaultWidth x kDefaultHeight when the size
+//   is CW_USEDEFAULT too.
+// - Client areas: a window with WS_CAPTION has a frame of kFrameWidth on every
+//   side and a caption of kCaptionHeight (kToolCaptionHeight for a tool window)
+//   and, with a menu bar, kMenuBarHeight more. Children are placed in the
+//   parent's client area.
+// - A minimized top-level window is reported by GetWindowRect at
+//   (kMinimizedX, kMinimizedY), kMinimizedWidth x kMinimizedHeight, as Win32 does.
+// - User input (clicks, keys, menu picks, the close box) is queued like
+//   hardware input and takes effect when a message loop retrieves and
+//   dispatches it: the program's main loop, a nested loop, a message box's
+//   loop or sim::RunFor. Posted messages come before input, then the quit
+//   message, then WM_PAINT, then WM_TIMER.
+// - Calls that a scheduled action (sim::At) makes through namespace win are
+//   test calls and are not recorded; the window procedures they reach are
+//   the program's and their calls are.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+
+namespace sim {
+
+using win::DWORD;
+using win::HBITMAP;
+using win::HDC;
+using win::HFONT;
+using win::HICON;
+using win::HMENU;
+using win::HWND;
+using win::LONG;
+using win::POINT;
+using win::RECT;
+using win::UINT;
+using win::UINT_PTR;
+
+constexpr int kDefaultX = 26;
+constexpr int kDefaultY = 26;
+constexpr int kDefaultWidth = 640;
+constexpr int kDefaultHeight = 480;
+constexpr int kFrameWidth = 3;
+constexpr int kCaptionHeight = 19;
+constexpr int kToolCaptionHeight = 15;
+constexpr int kMenuBarHeight = 19;
+constexpr int kMinimizedX = -32000;
+constexpr int kMinimizedY = -32000;
+constexpr int kMinimizedWidth = 160;
+constexpr int kMinimizedHeight = 24;
+constexpr int kDefaultScreenWidth = 1024;
+constexpr int kDefaultScreenHeight = 768;
+// Height of one list box or combo box entry, for clicks on an entry.
+constexpr int kListItemHeight = 13;
+// GetModuleHandleA(NULL).
+constexpr win::HINSTANCE kModuleInstance = 0x00400000;
+// GetSysColor(COLOR_BTNFACE).
+constexpr win::COLORREF kButtonFaceColor = 0x00F0F0F0;
+// Class name of message boxes.
+constexpr const char* kMessageBoxClass = "#32770";
+// Virtual time after which a loop stops with sim::Error unless changed.
+constexpr DWORD kDefaultTimeLimit = 10 * 60 * 1000;
+
+// Raised when the simulated desktop meets a state a test must not get into: a
+// loop that would wait forever, the virtual time limit, a runaway loop, a bad
+// request of the test itself.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const std::string& what) : std::runtime_error("sim: " + what) {}
+};
+
+// Thrown by win::ExitProcess; sim::RunProgram turns it into the exit code.
+// Deliberately not a std::exception, so that no catch-all of the program's
+// own swallows the end of the process.
+struct ProcessExit {
+    UINT code;
+};
+
+// ---------------------------------------------------------------- desktop
+void Reset();
+void SetScreenSize(int width, int height);  // 0 makes the metric fail
+DWORD Now();                                // virtual milliseconds since Reset
+void SetTimeLimit(DWORD ms);                // a loop past this time throws sim::Error
+// Lets virtual time pass without handling anything, as while the program is
+// busy inside a handler (timers fall due, actions wait for the next loop).
+void Elapse(DWORD ms);
+
+// ---------------------------------------------------------------- running
+// Runs the program's entry (which ends with win::ExitProcess) and returns the
+// exit code. sim::Error propagates.
+int RunProgram(void (*entry)());
+// Pumps the thread's queue as a plain GetMessage/Translate/Dispatch loop until
+// the clock has advanced by ms (messages due at the end are handled). Returns
+// true when it met the quit message; the quit then stays pending.
+bool RunFor(DWORD ms);
+// Pumps until the predicate holds (checked before each message) or ms pass.
+bool RunUntil(const std::function<bool()>& done, DWORD ms);
+// Runs fn when the virtual clock reaches ms (absolute), from inside whichever
+// loop is waiting then. Actions of one moment run in the order scheduled.
+void At(DWORD ms, std::function<void()> action);
+void After(DWORD ms, std::function<void()> action);  // relative to Now()
+bool QuitPending();
+int QuitCode();
+std::optional<UINT> ExitCode();  // set once win::ExitProcess ran
+
+// ---------------------------------------------------------------- windows
+struct WindowState {
+    HWND handle = 0;
+    std::string className;
+    std::string title;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = 0;
+    HWND owner = 0;
+    int id = 0;
+    RECT rect{};  // screen rectangle (the normal one while minimized)
+    bool visible = false;  // its own WS_VISIBLE; see IsVisible for the effective state
+    bool enabled = true;
+    bool destroyed = false;
+    bool minimized = false;
+    bool topmost = false;
+    bool foreign = false;
+    HMENU menu = 0;
+    HFONT font = 0;
+    HICON smallIcon = 0;
+    HICON bigIcon = 0;
+    win::WNDPROC proc = nullptr;
+};
+
+// The state of a window, destroyed ones included; throws for a handle that
+// never named a window.
+WindowState Window(HWND window);
+bool IsWindow(HWND window);   // exists and not destroyed
+bool IsVisible(HWND window);  // it and every parent visible
+// Alive top-level windows, front first (topmost ones first).
+std::vector<HWND> ZOrder();
+std::vector<HWND> Children(HWND parent);  // front first
+HWND Child(HWND parent, int id);          // 0 when none
+HWND ActiveWindow();
+// Alive top-level windows of a class (case-insensitive), front first.
+std::vector<HWND> TopLevelWindowsOfClass(const std::string& className);
+POINT ClientOrigin(HWND window);  // screen point of the client area's corner
+// Centre of a window on the screen, for pointing the cursor at it.
+POINT CentreOf(HWND window);
+
+// A window of another program. handle 0 takes the next free handle; a chosen
+// handle must not be in use.
+struct ForeignWindowSpec {
+    std::string title;
+    RECT rect{100, 100, 300, 200};
+    bool visible = true;
+    HWND handle = 0;
+    std::string className = "ForeignWindow";
+    HWND parent = 0;  // non-zero: a child control of that foreign window
+    int id = 0;
+    bool topmost = false;
+    bool enabled = true;
+};
+HWND AddForeignWindow(const ForeignWindowSpec& spec);
+void SetForeignVisible(HWND window, bool visible);
+void SetForeignTitle(HWND window, const std::string& title);
+void DestroyForeign(HWND window);
+// The next GetWindowTextLengthA of the window answers with the current title,
+// then the title becomes newTitle (the window was re-titled in between).
+void ChangeTitleAfterLengthQuery(HWND window, const std::string& newTitle);
+
+// ---------------------------------------------------------------- classes
+struct ClassRecord {
+    std::string name;
+    UINT style = 0;
+    win::WNDPROC proc = nullptr;
+    int classExtra = 0;
+    int windowExtra = 0;
+    win::HINSTANCE instance = 0;
+    HICON icon = 0;
+    win::HCURSOR cursor = 0;
+    win::HBRUSH background = 0;
+    bool menuNameNull = true;
+    int menuNameId = 0;  // when given as a number
+    std::string menuName;
+    HICON smallIcon = 0;
+    win::ATOM atom = 0;
+};
+std::optional<ClassRecord> FindClass(const std::string& name);
+
+// ---------------------------------------------------------------- controls
+int CheckState(HWND button);                        // BST_* of a button
+std::vector<std::string> Entries(HWND listOrCombo);  // list box or combo box
+int Selection(HWND listOrCombo);                    // -1 when none
+int Caret(HWND list);
+HFONT FontOf(HWND window);
+
+// ---------------------------------------------------------------- the user
+void MoveCursor(int x, int y);
+void MoveCursorTo(HWND window);  // to its centre
+// Enter as the user presses it: seen by GetAsyncKeyState and sent as key
+// messages to the active window (a message box's Enter closes it).
+void PressEnter();
+void EnterDown();
+void EnterUp();
+void HoldEnter(DWORD ms);  // down now, up ms later
+bool EnterIsDown();
+// Any other key as key messages to the active window (no key state).
+void PressKey(int virtualKey);
+
+// Each returns false, and queues nothing, when the window is not there for a
+// user: destroyed, hidden, disabled, or in a disabled top-level window.
+bool Click(HWND control);
+bool DoubleClick(HWND control);
+bool ClickEntry(HWND list, int index);       // selection and caret, LBN_SELCHANGE
+bool DoubleClickEntry(HWND list, int index);
+bool SetCaret(HWND list, int index);         // focus moves, selection stays (at once)
+bool ChooseEntry(HWND combo, int index);     // CBN_DROPDOWN, selection, CBN_SELCHANGE
+bool ClickMenuItem(HWND window, UINT id);    // WM_COMMAND(id, 0), lParam 0
+bool ClickCloseBox(HWND window);             // WM_SYSCOMMAND SC_CLOSE
+bool ClickMinimizeBox(HWND window);          // WM_SYSCOMMAND SC_MINIMIZE
+// Makes the window need painting, as when another window was dragged across it.
+void Invalidate(HWND window);
+
+// ---------------------------------------------------------------- message boxes
+struct MessageBoxInfo {
+    HWND window = 0;
+    HWND owner = 0;
+    std::string text;
+    std::string caption;
+    UINT type = 0;
+    bool open = false;
+    DWORD openedAt = 0;
+    DWORD closedAt = 0;
+};
+std::vector<MessageBoxInfo> MessageBoxes();      // every box so far, oldest first
+std::vector<MessageBoxInfo> OpenMessageBoxes();  // innermost last
+HWND MessageBoxOkButton(HWND box);
+bool ClickMessageBoxOk(HWND box = 0);  // 0: the innermost open box
+
+// ---------------------------------------------------------------- menus
+struct MenuItem {
+    std::string text;  // bytes as inserted
+    UINT id = 0;
+    UINT type = 0;
+    UINT state = 0;
+    bool separator = false;
+    HMENU submenu = 0;
+    std::vector<MenuItem> items;  // the submenu's items
+};
+bool IsMenu(HMENU menu);
+std::vector<MenuItem> MenuItems(HMENU menu);
+std::vector<MenuItem> MenuBar(HWND window);  // empty without a live menu
+
+// ---------------------------------------------------------------- graphics
+enum class Object { Font, Brush, Bitmap, WindowDC, PaintDC, MemoryDC, Menu };
+int LiveObjects(Object kind);
+struct FontRecord {
+    int height = 0, width = 0, escapement = 0, orientation = 0, weight = 0;
+    DWORD italic = 0, underline = 0, strikeOut = 0, charSet = 0, outPrecision = 0,
+          clipPrecision = 0, quality = 0, pitchAndFamily = 0;
+    std::string faceName;
+    bool alive = false;
+};
+std::optional<FontRecord> Font(HFONT font);
+std::optional<win::COLORREF> BrushColor(win::HBRUSH brush);
+struct Blit {
+    HDC target = 0;
+    HWND targetWindow = 0;  // of a window or paint DC
+    HBITMAP sourceBitmap = 0;
+    int sourceBitmapResource = 0;
+    int x = 0, y = 0, width = 0, height = 0, sourceX = 0, sourceY = 0;
+    DWORD rop = 0;
+};
+std::vector<Blit> Blits();
+
+// ---------------------------------------------------------------- timers
+struct TimerState {
+    HWND window = 0;
+    UINT_PTR id = 0;
+    UINT period = 0;
+    DWORD nextDue = 0;
+    bool hasCallback = false;
+};
+std::vector<TimerState> Timers();
+std::optional<TimerState> FindTimer(HWND window, UINT_PTR id);
+
+// ---------------------------------------------------------------- shell
+struct TrayIcon {
+    HWND window = 0;
+    UINT id = 0;
+    UINT flags = 0;
+    UINT callbackMessage = 0;
+    HICON icon = 0;
+    std::string tip;
+};
+std::vector<TrayIcon> TrayIcons();
+enum class Button { Left, Right };
+bool ClickTrayIcon(HWND window, UINT id, Button button = Button::Left);
+bool DoubleClickTrayIcon(HWND window, UINT id, Button button = Button::Left);
+bool HoverTrayIcon(HWND window, UINT id);
+// The taskbar ends: icons vanish and NIM_ADD fails until it runs again.
+void StopTaskbar();
+// A new taskbar: no icons, then "TaskbarCreated" is sent to every top-level window.
+void RestartTaskbar();
+UINT RegisteredMessage(const std::string& name);  // 0 when never registered
+struct ShellExecution {
+    HWND owner = 0;
+    std::optional<std::string> operation, file, parameters, directory;
+    int showCommand = 0;
+};
+std::vector<ShellExecution> ShellExecutions();
+
+// ---------------------------------------------------------------- call record
+struct Arg {
+    enum Kind { kInt, kText, kNull };
+    std::string name;
+    Kind kind = kInt;
+    std::int64_t value = 0;
+    std::string text;
+};
+struct Call {
+    std::string name;
+    std::vector<Arg> args;  // inputs, then outputs (named out.* / msg.*)
+    std::int64_t result = 0;
+    bool injectedFailure = false;
+    const Arg* Find(const std::string& argName) const;
+    std::int64_t Int(const std::string& argName) const;  // throws when missing
+    std::string Text(const std::string& argName) const;  // throws when missing
+    std::string ToString() const;
+};
+const std::vector<Call>& Calls();
+std::vector<Call> CallsNamed(std::initializer_list<std::string> names);
+void ClearCalls();
+// Readable form of bytes: ASCII as is, others as \xNN, with the text decoded
+// from code page 932 beside it.
+std::string Printable(const std::string& bytes);
+
+// One expected value: an integer, a text (bytes), or null.
+struct Val {
+    Arg::Kind kind = Arg::kInt;
+    std::int64_t value = 0;
+    std::string text;
+    Val(int v) : value(v) {}
+    Val(long v) : value(v) {}
+    Val(long long v) : value(v) {}
+    Val(unsigned v) : value(v) {}
+    Val(unsigned long v) : value(static_cast<std::int64_t>(v)) {}
+    Val(unsigned long long v) : value(static_cast<std::int64_t>(v)) {}
+    Val(const char* t) : kind(t ? Arg::kText : Arg::kNull), text(t ? t : "") {}
+    Val(const std::string& t) : kind(Arg::kText), text(t) {}
+    Val(std::nullptr_t) : kind(Arg::kNull) {}
+};
+// An argument to compare; the name "result" compares the call's result.
+struct ExpectedArg {
+    std::string name;
+    Val value;
+};
+constexpr unsigned kOptional = 1;  // the entry may be missing
+struct ExpectedCall {
+    ExpectedCall(std::string callName, std::vector<ExpectedArg> callArgs = {},
+                 unsigned callFlags = 0)
+        : name(std::move(callName)), args(std::move(callArgs)), flags(callFlags) {}
+    std::string name;
+    std::vector<ExpectedArg> args;  // only these are compared
+    unsigned flags = 0;
+};
+// Compares the record, limited to calls of the given names (all when empty),
+// with the table, step by step: each actual call must match the next
+// expected entry; an optional entry that does not match is skipped. On a
+// difference the message lists expected against actual for every step.
+::testing::AssertionResult MatchCalls(const std::vector<ExpectedCall>& expected,
+                                      const std::vector<std::string>& names = {});
+// The same against a list the test chose.
+::testing::AssertionResult MatchCallList(const std::vector<Call>& actual,
+                                         const std::vector<ExpectedCall>& expected);
+// Looser: the expected calls appear in this order, other calls in between allowed.
+::testing::AssertionResult ContainsCallsInOrder(const std::vector<ExpectedCall>& expected,
+                                                const std::vector<std::string>& names = {});
+
+// ---------------------------------------------------------------- failures
+// Calls nth .. nth + count - 1 (counted from now, 1-based) of the named
+// function made by the program return that function's failure value and do
+// nothing; they are recorded with injectedFailure set. GetMessageA gives -1.
+void FailCall(const std::string& name, int nth = 1, int count = 1);
+// The nth failable call of the program from now, whatever its name.
+void FailCallNumber(int nth);
+void ClearFailures();
+// Failable program calls made since Reset (for trying a failure at each in turn).
+int FailableCallCount();
+bool IsFailable(const std::string& name);
+
+}  // namespace sim

@@ -1,0 +1,681 @@
+// namespace win on the simulated desktop: every entry point records the
+// program's call (name, arguments, result) and then does the work.
+#include <cctype>
+#include <cstring>
+
+#include "platform/sim/desktop.h"
+
+using namespace sim::detail;
+
+namespace win {
+
+namespace {
+
+std::int64_t H(Handle h) { return static_cast<std::int64_t>(h); }
+std::int64_t P(const void* p) { return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(p)); }
+
+// Messages whose lParam carries a text, recorded as its bytes too.
+bool TextInLParam(UINT message) {
+    return message == WM_SETTEXT || message == LB_ADDSTRING || message == CB_ADDSTRING;
+}
+
+// Messages that write a text into the caller's buffer in lParam.
+bool TextOutLParam(UINT message) {
+    return message == LB_GETTEXT || message == CB_GETLBTEXT || message == WM_GETTEXT;
+}
+
+void RecordMessage(ApiCall& call, UINT message, WPARAM wParam, LPARAM lParam) {
+    call.Int("message", message).Int("wParam", static_cast<std::int64_t>(wParam)).Int("lParam", lParam);
+    if (TextInLParam(message)) call.Text("text", reinterpret_cast<const char*>(lParam));
+}
+
+void RecordOutText(ApiCall& call, UINT message, LPARAM lParam, LRESULT result) {
+    if (TextOutLParam(message) && lParam && result >= 0) {
+        call.OutText("out.text", reinterpret_cast<const char*>(lParam));
+    }
+}
+
+void RecordMsg(ApiCall& call, const MSG* m) {
+    if (!m) {
+        call.Int("msg", 0);
+        return;
+    }
+    call.Int("msg.hwnd", H(m->hwnd))
+        .Int("msg.message", m->message)
+        .Int("msg.wParam", static_cast<std::int64_t>(m->wParam))
+        .Int("msg.lParam", m->lParam);
+}
+
+}  // namespace
+
+BOOL GetCursorPos(POINT* point) {
+    ApiCall call("GetCursorPos");
+    if (call.Fail() || !point) return call.Return(FALSE);
+    *point = D().cursor;
+    call.Out("out.x", point->x);
+    call.Out("out.y", point->y);
+    return call.Return(TRUE);
+}
+
+HWND WindowFromPoint(POINT point) {
+    ApiCall call("WindowFromPoint");
+    call.Int("x", point.x).Int("y", point.y);
+    if (call.Fail()) return call.Return<HWND>(0);
+    auto contains = [&](const RECT& r) {
+        return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+    };
+    // Children before parents, front to back; a disabled child or a static
+    // without SS_NOTIFY lets the point through to what lies beneath.
+    std::function<HWND(WindowRec*)> deepest = [&](WindowRec* w) -> HWND {
+        for (HWND c : w->children) {
+            WindowRec* cw = Win(c);
+            if (!cw || !cw->visible || !contains(ScreenRect(cw))) continue;
+            if (!cw->enabled) continue;
+            if (Lower(cw->className) == "static" && !(cw->style & SS_NOTIFY)) continue;
+            return deepest(cw);
+        }
+        return w->handle;
+    };
+    for (HWND h : D().zorder) {
+        WindowRec* w = Win(h);
+        if (!w || !w->visible || w->minimized || !contains(ScreenRect(w))) continue;
+        return call.Return(deepest(w));
+    }
+    return call.Return<HWND>(0);
+}
+
+int GetWindowTextLengthA(HWND window) {
+    ApiCall call("GetWindowTextLengthA");
+    call.Int("window", H(window));
+    if (call.Fail()) return call.Return(0);
+    WindowRec* w = Win(window);
+    if (!w) return call.Return(0);
+    if (w->foreign) return call.Return(GetTextLength(w));
+    int n = static_cast<int>(Send(window, WM_GETTEXTLENGTH, 0, 0));
+    if (WindowRec* again = Win(window); again && again->titleAfterLength) {
+        again->title = *again->titleAfterLength;
+        again->titleAfterLength.reset();
+    }
+    return call.Return(n);
+}
+
+int GetWindowTextA(HWND window, char* buffer, int size) {
+    ApiCall call("GetWindowTextA");
+    call.Int("window", H(window)).Int("size", size);
+    if (buffer && size > 0) buffer[0] = '\0';
+    if (call.Fail()) return call.Return(0);
+    WindowRec* w = Win(window);
+    if (!w || !buffer || size <= 0) return call.Return(0);
+    int n = w->foreign ? GetText(w, buffer, size)
+                       : static_cast<int>(Send(window, WM_GETTEXT, static_cast<WPARAM>(size),
+                                               reinterpret_cast<LPARAM>(buffer)));
+    call.OutText("out.text", buffer);
+    return call.Return(n);
+}
+
+SHORT GetAsyncKeyState(int key) {
+    ApiCall call("GetAsyncKeyState");
+    call.Int("key", key);
+    if (call.Fail()) return call.Return<SHORT>(0);
+    if (key != VK_RETURN) return call.Return<SHORT>(0);
+    Desktop& d = D();
+    int state = (d.enterDown ? 0x8000 : 0) | (d.enterPressed ? 1 : 0);
+    d.enterPressed = false;  // the query starts the pressed-since bit afresh
+    return call.Return(static_cast<SHORT>(state));
+}
+
+LRESULT SendDlgItemMessageA(HWND window, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+    ApiCall call("SendDlgItemMessageA");
+    call.Int("window", H(window)).Int("id", id);
+    RecordMessage(call, message, wParam, lParam);
+    if (call.Fail()) return call.Return<LRESULT>(0);
+    HWND control = GetDlgItemImpl(window, id);
+    if (!control) return call.Return<LRESULT>(0);
+    LRESULT r = Send(control, message, wParam, lParam);
+    RecordOutText(call, message, lParam, r);
+    return call.Return(r);
+}
+
+int GetSystemMetrics(int index) {
+    ApiCall call("GetSystemMetrics");
+    call.Int("index", index);
+    if (call.Fail()) return call.Return(0);
+    if (index == SM_CXSCREEN) return call.Return(D().screenWidth);
+    if (index == SM_CYSCREEN) return call.Return(D().screenHeight);
+    return call.Return(0);
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+    ApiCall call("GetWindowRect");
+    call.Int("window", H(window));
+    if (call.Fail()) return call.Return(FALSE);
+    WindowRec* w = Win(window);
+    if (!w || !rect) return call.Return(FALSE);
+    if (w->minimized && !(w->style & WS_CHILD)) {
+        *rect = RECT{sim::kMinimizedX, sim::kMinimizedY, sim::kMinimizedX + sim::kMinimizedWidth,
+                     sim::kMinimizedY + sim::kMinimizedHeight};
+    } else {
+        *rect = ScreenRect(w);
+    }
+    call.Out("out.left", rect->left);
+    call.Out("out.top", rect->top);
+    call.Out("out.right", rect->right);
+    call.Out("out.bottom", rect->bottom);
+    return call.Return(TRUE);
+}
+
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    ApiCall call("SetWindowPos");
+    call.Int("window", H(window)).Int("insertAfter", H(insertAfter)).Int("x", x).Int("y", y);
+    call.Int("cx", cx).Int("cy", cy).Int("flags", flags);
+    if (call.Fail()) return call.Return(FALSE);
+    return call.Return(SetWindowPosImpl(window, insertAfter, x, y, cx, cy, flags));
+}
+
+BOOL GetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
+    ApiCall call("GetMessageA");
+    call.Int("window", H(window)).Int("filterMin", filterMin).Int("filterMax", filterMax);
+    if (call.Fail()) return call.Return<BOOL>(-1);
+    BOOL r = GetMessageImpl(message, window, filterMin, filterMax);
+    RecordMsg(call, message);
+    return call.Return(r);
+}
+
+BOOL IsDialogMessageA(HWND dialog, MSG* message) {
+    ApiCall call("IsDialogMessageA");
+    call.Int("dialog", H(dialog));
+    RecordMsg(call, message);
+    if (call.Fail()) return call.Return(FALSE);
+    return call.Return(IsDialogMessageImpl(dialog, message));
+}
+
+UINT RegisterWindowMessageA(const char* name) {
+    ApiCall call("RegisterWindowMessageA");
+    call.Text("name", name);
+    if (call.Fail() || !name || !*name) return call.Return<UINT>(0);
+    return call.Return<UINT>(AddAtom(name));
+}
+
+BOOL ShowWindow(HWND window, int command) {
+    ApiCall call("ShowWindow");
+    call.Int("window", H(window)).Int("command", command);
+    return call.Return(ShowWindowImpl(window, command));
+}
+
+ATOM RegisterClassExA(const WNDCLASSEXA* record) {
+    ApiCall call("RegisterClassExA");
+    if (!record) {
+        call.Int("wc", 0);
+        return call.Return<ATOM>(0);
+    }
+    call.Int("wc.cbSize", record->cbSize)
+        .Int("wc.style", record->style)
+        .Int("wc.lpfnWndProc", P(reinterpret_cast<const void*>(record->lpfnWndProc)))
+        .Int("wc.cbClsExtra", record->cbClsExtra)
+        .Int("wc.cbWndExtra", record->cbWndExtra)
+        .Int("wc.hInstance", H(record->hInstance))
+        .Int("wc.hIcon", H(record->hIcon))
+        .Int("wc.hCursor", H(record->hCursor))
+        .Int("wc.hbrBackground", H(record->hbrBackground))
+        .Name("wc.lpszMenuName", record->lpszMenuName)
+        .Name("wc.lpszClassName", record->lpszClassName)
+        .Int("wc.hIconSm", H(record->hIconSm));
+    if (call.Fail()) return call.Return<ATOM>(0);
+    // Win32's size of the record, or this host's.
+    if (record->cbSize != 48 && record->cbSize != sizeof(WNDCLASSEXA)) return call.Return<ATOM>(0);
+    if (!record->lpszClassName || IS_INTRESOURCE(record->lpszClassName) ||
+        !record->lpfnWndProc)
+        return call.Return<ATOM>(0);
+    std::string key = Lower(record->lpszClassName);
+    for (const ClassRec& c : D().classes) {
+        if (!c.system && c.key == key) return call.Return<ATOM>(0);  // already registered
+    }
+    ClassRec c;
+    c.key = key;
+    sim::ClassRecord& r = c.record;
+    r.name = record->lpszClassName;
+    r.style = record->style;
+    r.proc = record->lpfnWndProc;
+    r.classExtra = record->cbClsExtra;
+    r.windowExtra = record->cbWndExtra;
+    r.instance = record->hInstance;
+    r.icon = record->hIcon;
+    r.cursor = record->hCursor;
+    r.background = record->hbrBackground;
+    r.menuNameNull = record->lpszMenuName == nullptr;
+    if (record->lpszMenuName && IS_INTRESOURCE(record->lpszMenuName)) {
+        r.menuNameId = static_cast<int>(reinterpret_cast<std::uintptr_t>(record->lpszMenuName));
+    } else if (record->lpszMenuName) {
+        r.menuName = record->lpszMenuName;
+    }
+    r.smallIcon = record->hIconSm;
+    r.atom = AddAtom(r.name);
+    D().classes.push_back(c);
+    return call.Return(r.atom);
+}
+
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                     int x, int y, int width, int height, HWND parent, HMENU menu,
+                     HINSTANCE instance, void* param) {
+    ApiCall call("CreateWindowExA");
+    call.Int("exStyle", exStyle).Name("className", className).Text("windowName", windowName);
+    call.Int("style", style).Int("x", x).Int("y", y).Int("width", width).Int("height", height);
+    call.Int("parent", H(parent)).Int("menu", H(menu)).Int("instance", H(instance));
+    call.Int("param", P(param));
+    if (call.Fail()) return call.Return<HWND>(0);
+    return call.Return(CreateWindowImpl(exStyle, className, windowName, style, x, y, width,
+                                        height, parent, menu, instance, param, false, 0));
+}
+
+BOOL DestroyWindow(HWND window) {
+    ApiCall call("DestroyWindow");
+    call.Int("window", H(window));
+    if (call.Fail()) return call.Return(FALSE);
+    return call.Return(DestroyWindowImpl(window));
+}
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ApiCall call("DefWindowProcA", false);
+    call.Int("window", H(window));
+    RecordMessage(call, message, wParam, lParam);
+    return call.Return(DefProc(window, message, wParam, lParam));
+}
+
+LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value) {
+    ApiCall call("SetWindowLongA");
+    call.Int("window", H(window)).Int("index", index).Int("value", value);
+    if (call.Fail()) return call.Return<LONG_PTR>(0);
+    WindowRec* w = Win(window);
+    if (!w) return call.Return<LONG_PTR>(0);
+    LONG_PTR old = 0;
+    switch (index) {
+        case GWL_WNDPROC:
+            old = reinterpret_cast<LONG_PTR>(w->proc);
+            if (!value) return call.Return<LONG_PTR>(0);
+            w->proc = reinterpret_cast<WNDPROC>(value);
+            break;
+        case kGwlStyle:
+            old = static_cast<LONG_PTR>(w->style);
+            w->style = static_cast<DWORD>(value);
+            break;
+        case kGwlExStyle:
+            old = static_cast<LONG_PTR>(w->exStyle);
+            w->exStyle = static_cast<DWORD>(value);
+            break;
+        case kGwlId:
+            old = w->id;
+            w->id = static_cast<int>(value);
+            break;
+        case kGwlUserData:
+            old = w->userData;
+            w->userData = value;
+            break;
+        default:
+            return call.Return<LONG_PTR>(0);
+    }
+    return call.Return(old);
+}
+
+BOOL SetWindowTextA(HWND window, const char* text) {
+    ApiCall call("SetWindowTextA");
+    call.Int("window", H(window)).Text("text", text);
+    if (call.Fail()) return call.Return(FALSE);
+    WindowRec* w = Win(window);
+    if (!w) return call.Return(FALSE);
+    if (w->foreign) {
+        SetText(w, text);
+        return call.Return(TRUE);
+    }
+    Send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    return call.Return(TRUE);
+}
+
+BOOL SetDlgItemTextA(HWND window, int id, const char* text) {
+    ApiCall call("SetDlgItemTextA");
+    call.Int("window", H(window)).Int("id", id).Text("text", text);
+    if (call.Fail()) return call.Return(FALSE);
+    HWND control = GetDlgItemImpl(window, id);
+    if (!control) return call.Return(FALSE);
+    Send(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    return call.Return(TRUE);
+}
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+    ApiCall call("EnableWindow");
+    call.Int("window", H(window)).Int("enable", enable);
+    if (call.Fail()) return call.Return(FALSE);
+    return call.Return(EnableWindowImpl(window, enable));
+}
+
+HWND GetWindow(HWND window, UINT command) {
+    ApiCall call("GetWindow");
+    call.Int("window", H(window)).Int("command", command);
+    if (call.Fail()) return call.Return<HWND>(0);
+    WindowRec* w = Win(window);
+    if (!w || command != GW_OWNER) return call.Return<HWND>(0);
+    return call.Return(Win(w->owner) ? w->owner : 0);
+}
+
+HWND GetDlgItem(HWND window, int id) {
+    ApiCall call("GetDlgItem");
+    call.Int("window", H(window)).Int("id", id);
+    if (call.Fail()) return call.Return<HWND>(0);
+    return call.Return(GetDlgItemImpl(window, id));
+}
+
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ApiCall call("SendMessageA");
+    call.Int("window", H(window));
+    RecordMessage(call, message, wParam, lParam);
+    if (call.Fail()) return call.Return<LRESULT>(0);
+    LRESULT r = Send(window, message, wParam, lParam);
+    RecordOutText(call, message, lParam, r);
+    return call.Return(r);
+}
+
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
+    ApiCall call("MessageBoxA");
+    call.Int("owner", H(owner)).Text("text", text).Text("caption", caption).Int("type", type);
+    if (call.Fail()) return call.Return(0);
+    return call.Return(MessageBoxImpl(owner, text, caption, type));
+}
+
+BOOL TranslateMessage(const MSG* message) {
+    ApiCall call("TranslateMessage", false);
+    RecordMsg(call, message);
+    return call.Return(TranslateImpl(message));
+}
+
+LRESULT DispatchMessageA(const MSG* message) {
+    ApiCall call("DispatchMessageA", false);
+    RecordMsg(call, message);
+    return call.Return(DispatchImpl(message));
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ApiCall call("PostMessageA");
+    call.Int("window", H(window));
+    RecordMessage(call, message, wParam, lParam);
+    if (call.Fail()) return call.Return(FALSE);
+    return call.Return(PostImpl(window, message, wParam, lParam));
+}
+
+void PostQuitMessage(int exitCode) {
+    ApiCall call("PostQuitMessage", false);
+    call.Int("exitCode", exitCode);
+    PostQuitImpl(exitCode);
+}
+
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC callback) {
+    ApiCall call("SetTimer");
+    call.Int("window", H(window)).Int("id", static_cast<std::int64_t>(id));
+    call.Int("milliseconds", milliseconds).Int("callback", P(reinterpret_cast<const void*>(callback)));
+    if (call.Fail()) return call.Return<UINT_PTR>(0);
+    return call.Return(SetTimerImpl(window, id, milliseconds, callback));
+}
+
+BOOL KillTimer(HWND window, UINT_PTR id) {
+    ApiCall call("KillTimer");
+    call.Int("window", H(window)).Int("id", static_cast<std::int64_t>(id));
+    if (call.Fail()) return call.Return(FALSE);
+    return call.Return(KillTimerImpl(window, id));
+}
+
+HMENU CreateMenu() {
+    ApiCall call("CreateMenu");
+    if (call.Fail()) return call.Return<HMENU>(0);
+    return call.Return(CreateMenuImpl(false));
+}
+
+HMENU CreatePopupMenu() {
+    ApiCall call("CreatePopupMenu");
+    if (call.Fail()) return call.Return<HMENU>(0);
+    return call.Return(CreateMenuImpl(true));
+}
+
+BOOL InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA* info) {
+    ApiCall call("InsertMenuItemA");
+    call.Int("menu", H(menu)).Int("item", item).Int("byPosition", byPosition);
+    if (info) {
+        call.Int("info.cbSize", info->cbSize)
+            .Int("info.fMask", info->fMask)
+            .Int("info.fType", info->fType)
+            .Int("info.fState", info->fState)
+            .Int("info.wID", info->wID)
+            .Int("info.hSubMenu", H(info->hSubMenu))
+            .Int("info.hbmpChecked", H(info->hbmpChecked))
+            .Int("info.hbmpUnchecked", H(info->hbmpUnchecked))
+            .Int("info.dwItemData", static_cast<std::int64_t>(info->dwItemData))
+            .Text("info.dwTypeData", info->dwTypeData)
+            .Int("info.cch", info->cch);
+    } else {
+        call.Int("info", 0);
+    }
+    if (call.Fail()) return call.Return(FALSE);
+    return call.Return(InsertMenuItemImpl(menu, item, byPosition, info));
+}
+
+BOOL SetMenu(HWND window, HMENU menu) {
+    ApiCall call("SetMenu");
+    call.Int("window", H(window)).Int("menu", H(menu));
+    if (call.Fail()) return call.Return(FALSE);
+    return call.Return(SetMenuImpl(window, menu));
+}
+
+BOOL DestroyMenu(HMENU menu) {
+    ApiCall call("DestroyMenu");
+    call.Int("menu", H(menu));
+    if (call.Fail()) return call.Return(FALSE);
+    return call.Return(DestroyMenuImpl(menu));
+}
+
+HICON LoadIconA(HINSTANCE instance, const char* name) {
+    ApiCall call("LoadIconA");
+    call.Int("instance", H(instance)).Name("name", name);
+    if (call.Fail()) return call.Return<HICON>(0);
+    return call.Return(LoadSharedImpl(instance, name, GdiKind::Icon));
+}
+
+HCURSOR LoadCursorA(HINSTANCE instance, const char* name) {
+    ApiCall call("LoadCursorA");
+    call.Int("instance", H(instance)).Name("name", name);
+    if (call.Fail()) return call.Return<HCURSOR>(0);
+    return call.Return(LoadSharedImpl(instance, name, GdiKind::Cursor));
+}
+
+HBITMAP LoadBitmapA(HINSTANCE instance, const char* name) {
+    ApiCall call("LoadBitmapA");
+    call.Int("instance", H(instance)).Name("name", name);
+    if (call.Fail()) return call.Return<HBITMAP>(0);
+    return call.Return(LoadBitmapImpl(instance, name));
+}
+
+DWORD GetSysColor(int index) {
+    ApiCall call("GetSysColor");
+    call.Int("index", index);
+    if (call.Fail()) return call.Return<DWORD>(0);
+    return call.Return<DWORD>(index == COLOR_BTNFACE ? sim::kButtonFaceColor : 0);
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+    ApiCall call("BeginPaint");
+    call.Int("window", H(window));
+    if (call.Fail()) return call.Return<HDC>(0);
+    return call.Return(BeginPaintImpl(window, paint));
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+    ApiCall call("EndPaint", false);
+    call.Int("window", H(window)).Int("paint.hdc", paint ? H(paint->hdc) : 0);
+    return call.Return(EndPaintImpl(window, paint));
+}
+
+HDC GetDC(HWND window) {
+    ApiCall call("GetDC");
+    call.Int("window", H(window));
+    if (call.Fail()) return call.Return<HDC>(0);
+    return call.Return(GetDCImpl(window));
+}
+
+int ReleaseDC(HWND window, HDC dc) {
+    ApiCall call("ReleaseDC");
+    call.Int("window", H(window)).Int("dc", H(dc));
+    if (call.Fail()) return call.Return(0);
+    return call.Return(ReleaseDCImpl(window, dc));
+}
+
+int lstrcmpA(const char* first, const char* second) {
+    ApiCall call("lstrcmpA", false);
+    call.Text("first", first).Text("second", second);
+    if (!first || !second) return call.Return(first == second ? 0 : (first ? 1 : -1));
+    if (std::strcmp(first, second) == 0) return call.Return(0);
+    // A word sort as the user's locale gives it: case matters last.
+    int folded = 0;
+    for (std::size_t i = 0;; ++i) {
+        int a = std::tolower(static_cast<unsigned char>(first[i]));
+        int b = std::tolower(static_cast<unsigned char>(second[i]));
+        if (a != b) {
+            folded = a < b ? -1 : 1;
+            break;
+        }
+        if (a == 0) break;
+    }
+    if (folded) return call.Return(folded);
+    return call.Return(std::strcmp(first, second) > 0 ? -1 : 1);  // lower case first
+}
+
+HINSTANCE GetModuleHandleA(const char* moduleName) {
+    ApiCall call("GetModuleHandleA");
+    call.Text("moduleName", moduleName);
+    if (call.Fail()) return call.Return<HINSTANCE>(0);
+    return call.Return<HINSTANCE>(moduleName ? 0 : sim::kModuleInstance);
+}
+
+void ExitProcess(UINT exitCode) {
+    {
+        ApiCall call("ExitProcess", false);
+        call.Int("exitCode", exitCode);
+    }
+    D().exitCode = exitCode;
+    throw sim::ProcessExit{exitCode};
+}
+
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
+                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
+                  DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, const char* faceName) {
+    ApiCall call("CreateFontA");
+    call.Int("height", height).Int("width", width).Int("escapement", escapement);
+    call.Int("orientation", orientation).Int("weight", weight).Int("italic", italic);
+    call.Int("underline", underline).Int("strikeOut", strikeOut).Int("charSet", charSet);
+    call.Int("outPrecision", outPrecision).Int("clipPrecision", clipPrecision);
+    call.Int("quality", quality).Int("pitchAndFamily", pitchAndFamily).Text("faceName", faceName);
+    if (call.Fail()) return call.Return<HFONT>(0);
+    sim::FontRecord f;
+    f.height = height;
+    f.width = width;
+    f.escapement = escapement;
+    f.orientation = orientation;
+    f.weight = weight;
+    f.italic = italic;
+    f.underline = underline;
+    f.strikeOut = strikeOut;
+    f.charSet = charSet;
+    f.outPrecision = outPrecision;
+    f.clipPrecision = clipPrecision;
+    f.quality = quality;
+    f.pitchAndFamily = pitchAndFamily;
+    f.faceName = faceName ? faceName : "";
+    return call.Return(CreateFontImpl(f));
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    ApiCall call("CreateSolidBrush");
+    call.Int("color", color);
+    if (call.Fail()) return call.Return<HBRUSH>(0);
+    return call.Return(CreateSolidBrushImpl(color));
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    ApiCall call("DeleteObject");
+    call.Int("object", H(object));
+    if (call.Fail()) return call.Return(FALSE);
+    return call.Return(DeleteObjectImpl(object));
+}
+
+HDC CreateCompatibleDC(HDC dc) {
+    ApiCall call("CreateCompatibleDC");
+    call.Int("dc", H(dc));
+    if (call.Fail()) return call.Return<HDC>(0);
+    return call.Return(CreateCompatibleDCImpl(dc));
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    ApiCall call("SelectObject");
+    call.Int("dc", H(dc)).Int("object", H(object));
+    if (call.Fail()) return call.Return<HGDIOBJ>(0);
+    return call.Return(SelectObjectImpl(dc, object));
+}
+
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
+            int sourceY, DWORD rop) {
+    ApiCall call("BitBlt");
+    call.Int("target", H(target)).Int("x", x).Int("y", y).Int("width", width);
+    call.Int("height", height).Int("source", H(source)).Int("sourceX", sourceX);
+    call.Int("sourceY", sourceY).Int("rop", rop);
+    if (call.Fail()) return call.Return(FALSE);
+    return call.Return(BitBltImpl(target, x, y, width, height, source, sourceX, sourceY, rop));
+}
+
+BOOL DeleteDC(HDC dc) {
+    ApiCall call("DeleteDC");
+    call.Int("dc", H(dc));
+    if (call.Fail()) return call.Return(FALSE);
+    return call.Return(DeleteDCImpl(dc));
+}
+
+BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data) {
+    ApiCall call("Shell_NotifyIconA");
+    call.Int("message", message);
+    if (data) {
+        std::size_t tipLength = strnlen(data->szTip, sizeof data->szTip);
+        bool tailZero = true;
+        for (std::size_t i = tipLength; i < sizeof data->szTip; ++i) {
+            if (data->szTip[i] != 0) tailZero = false;
+        }
+        call.Int("data.cbSize", data->cbSize)
+            .Int("data.hWnd", H(data->hWnd))
+            .Int("data.uID", data->uID)
+            .Int("data.uFlags", data->uFlags)
+            .Int("data.uCallbackMessage", data->uCallbackMessage)
+            .Int("data.hIcon", H(data->hIcon))
+            .Bytes("data.szTip", std::string(data->szTip, tipLength))
+            .Int("data.szTipTailZero", tailZero ? 1 : 0);
+    } else {
+        call.Int("data", 0);
+    }
+    if (call.Fail()) return call.Return(FALSE);
+    return call.Return(ShellNotifyImpl(message, data));
+}
+
+HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file,
+                        const char* parameters, const char* directory, int showCommand) {
+    ApiCall call("ShellExecuteA");
+    call.Int("owner", H(owner)).Text("operation", operation).Text("file", file);
+    call.Text("parameters", parameters).Text("directory", directory).Int("showCommand", showCommand);
+    // The shell's "file not found" when a failure is injected.
+    constexpr HINSTANCE kFileNotFound = 2;
+    constexpr HINSTANCE kStarted = 42;
+    if (call.Fail()) return call.Return(kFileNotFound);
+    sim::ShellExecution e;
+    e.owner = owner;
+    if (operation) e.operation = operation;
+    if (file) e.file = file;
+    if (parameters) e.parameters = parameters;
+    if (directory) e.directory = directory;
+    e.showCommand = showCommand;
+    D().shellExecutions.push_back(e);
+    return call.Return(kStarted);
+}
+
+}  // namespace win

@@ -1,0 +1,810 @@
+// Windows of the simulated desktop: creation, destruction, placement,
+// visibility, activation, texts and the default window procedure.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/sim/desktop.h"
+
+namespace sim::detail {
+
+Desktop& D() {
+    static Desktop desktop;
+    return desktop;
+}
+
+Handle NewHandle() {
+    Desktop& d = D();
+    while (d.usedHandles.count(d.nextHandle) || d.nextHandle == 0) d.nextHandle += 2;
+    Handle h = d.nextHandle;
+    d.nextHandle += 2;
+    d.usedHandles.insert(h);
+    return h;
+}
+
+std::string Lower(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+ATOM AddAtom(const std::string& name) {
+    Desktop& d = D();
+    std::string key = Lower(name);
+    auto it = d.atoms.find(key);
+    if (it != d.atoms.end()) return it->second;
+    ATOM atom = d.nextAtom++;
+    d.atoms[key] = atom;
+    return atom;
+}
+
+WindowRec* AnyWin(HWND window) {
+    if (window == 0) return nullptr;
+    auto it = D().windows.find(window);
+    return it == D().windows.end() ? nullptr : it->second.get();
+}
+
+WindowRec* Win(HWND window) {
+    WindowRec* w = AnyWin(window);
+    return (w && !w->destroyed) ? w : nullptr;
+}
+
+WindowRec* TopLevelOf(WindowRec* w) {
+    while (w && (w->style & WS_CHILD) && w->parent) w = AnyWin(w->parent);
+    return w;
+}
+
+namespace {
+
+bool IsChild(const WindowRec* w) { return (w->style & WS_CHILD) != 0; }
+
+int FrameWidth(const WindowRec* w) {
+    return ((w->style & WS_CAPTION) == WS_CAPTION) ? sim::kFrameWidth : 0;
+}
+
+int TopInset(const WindowRec* w) {
+    int inset = FrameWidth(w);
+    if ((w->style & WS_CAPTION) == WS_CAPTION) {
+        inset += (w->exStyle & WS_EX_TOOLWINDOW) ? sim::kToolCaptionHeight : sim::kCaptionHeight;
+    }
+    if (!IsChild(w) && MenuAlive(w->menu)) {
+        inset += sim::kMenuBarHeight;
+    }
+    return inset;
+}
+
+std::vector<HWND>* SiblingList(WindowRec* w) {
+    if (IsChild(w)) {
+        WindowRec* p = AnyWin(w->parent);
+        return p ? &p->children : nullptr;
+    }
+    return &D().zorder;
+}
+
+void Remove(std::vector<HWND>& list, HWND h) {
+    list.erase(std::remove(list.begin(), list.end(), h), list.end());
+}
+
+bool Topmost(HWND h) {
+    WindowRec* w = AnyWin(h);
+    return w && (w->exStyle & WS_EX_TOPMOST);
+}
+
+// Puts a top-level window at the front of its band (topmost or not).
+void PlaceAtFrontOfBand(WindowRec* w) {
+    std::vector<HWND>& z = D().zorder;
+    Remove(z, w->handle);
+    auto pos = z.begin();
+    if (!(w->exStyle & WS_EX_TOPMOST)) {
+        while (pos != z.end() && Topmost(*pos)) ++pos;
+    }
+    z.insert(pos, w->handle);
+}
+
+void SendPosChange(WindowRec* w, HWND after, UINT flags) {
+    WindowPosRecord pos{w->handle, after, w->rect.left, w->rect.top,
+                        w->rect.right - w->rect.left, w->rect.bottom - w->rect.top, flags};
+    Send(w->handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+    if (!Win(w->handle)) return;
+    Send(w->handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+}
+
+void MarkShown(WindowRec* w) {
+    w->needsPaint = true;
+    for (HWND c : w->children) {
+        WindowRec* cw = Win(c);
+        if (cw && cw->visible) MarkShown(cw);
+    }
+}
+
+}  // namespace
+
+RECT ScreenRect(const WindowRec* w) {
+    if (!IsChild(w)) return w->rect;
+    WindowRec* p = AnyWin(w->parent);
+    if (!p) return w->rect;
+    POINT o = ClientOrigin(p);
+    return RECT{w->rect.left + o.x, w->rect.top + o.y, w->rect.right + o.x, w->rect.bottom + o.y};
+}
+
+POINT ClientOrigin(const WindowRec* w) {
+    RECT r = ScreenRect(w);
+    return POINT{r.left + FrameWidth(w), r.top + TopInset(w)};
+}
+
+bool EffectivelyVisible(const WindowRec* w) {
+    while (w) {
+        if (w->destroyed || !w->visible) return false;
+        if (!IsChild(w)) return true;  // a minimized window is still visible
+        w = AnyWin(w->parent);
+    }
+    return false;
+}
+
+bool TakesInput(const WindowRec* w) {
+    if (!w || w->destroyed || !EffectivelyVisible(w)) return false;
+    const WindowRec* x = w;
+    while (x) {
+        if (!x->enabled) return false;
+        if (!IsChild(x)) break;
+        x = AnyWin(x->parent);
+    }
+    return true;
+}
+
+bool IsBuiltinProc(WNDPROC proc) {
+    return proc == ButtonProc || proc == StaticProc || proc == ListBoxProc ||
+           proc == ComboBoxProc || proc == MessageBoxProc || proc == ForeignProc;
+}
+
+LRESULT CallProc(WindowRec* w, UINT message, WPARAM wParam, LPARAM lParam) {
+    WNDPROC proc = w->proc;
+    if (!proc) return 0;
+    if (IsBuiltinProc(proc)) return proc(w->handle, message, wParam, lParam);
+    // The program's own procedure: whatever it calls is the program's call.
+    Desktop& d = D();
+    int saved = d.depth;
+    d.depth = 0;
+    struct Restore {
+        int saved;
+        ~Restore() { D().depth = saved; }
+    } restore{saved};
+    return proc(w->handle, message, wParam, lParam);
+}
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRec* w = Win(window);
+    if (!w) return 0;
+    return CallProc(w, message, wParam, lParam);
+}
+
+const ClassRec* FindClassRec(const std::string& name) {
+    std::string key = Lower(name);
+    for (const ClassRec& c : D().classes) {
+        if (!c.system && c.key == key) return &c;
+    }
+    for (const ClassRec& c : D().classes) {
+        if (c.system && c.key == key) return &c;
+    }
+    return nullptr;
+}
+
+void InitDesktop() {
+    Desktop& d = D();
+    struct Builtin {
+        const char* name;
+        WNDPROC proc;
+        UINT style;
+    };
+    const Builtin builtins[] = {
+        {"BUTTON", ButtonProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW},
+        {"STATIC", StaticProc, CS_DBLCLKS},
+        {"LISTBOX", ListBoxProc, CS_DBLCLKS},
+        {"COMBOBOX", ComboBoxProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW},
+        {sim::kMessageBoxClass, MessageBoxProc, 0},
+        {"ForeignWindow", ForeignProc, 0},
+    };
+    for (const Builtin& b : builtins) {
+        ClassRec c;
+        c.record.name = b.name;
+        c.record.proc = b.proc;
+        c.record.style = b.style;
+        c.record.atom = AddAtom(b.name);
+        c.key = Lower(b.name);
+        c.system = true;
+        d.classes.push_back(c);
+    }
+}
+
+int GetTextLength(WindowRec* w) {
+    int length = static_cast<int>(w->title.size());
+    if (w->titleAfterLength) {
+        w->title = *w->titleAfterLength;
+        w->titleAfterLength.reset();
+    }
+    return length;
+}
+
+int GetText(WindowRec* w, char* buffer, int size) {
+    if (!buffer || size <= 0) return 0;
+    int n = std::min(static_cast<int>(w->title.size()), size - 1);
+    std::memcpy(buffer, w->title.data(), n);
+    buffer[n] = '\0';
+    return n;
+}
+
+void SetText(WindowRec* w, const char* text) { w->title = text ? text : ""; }
+
+void Activate(HWND window) {
+    Desktop& d = D();
+    WindowRec* w = Win(window);
+    if (!w || IsChild(w)) return;
+    if (d.active == window) return;
+    HWND old = d.active;
+    d.active = window;
+    if (Win(old)) Send(old, WM_ACTIVATE, kWaInactive, static_cast<LPARAM>(window));
+    if (Win(window) && d.active == window) {
+        Send(window, WM_ACTIVATE, kWaActive, static_cast<LPARAM>(old));
+    }
+}
+
+void ActivateAnother(HWND leaving) {
+    Desktop& d = D();
+    if (d.active != leaving) return;
+    WindowRec* w = AnyWin(leaving);
+    // The owner takes over when it can, as Win32 does; else the front window.
+    if (w) {
+        WindowRec* owner = Win(w->owner);
+        if (owner && owner->visible && !owner->minimized && owner->enabled) {
+            Activate(owner->handle);
+            return;
+        }
+    }
+    for (HWND h : d.zorder) {
+        WindowRec* c = Win(h);
+        if (h != leaving && c && c->visible && !c->minimized && c->enabled) {
+            Activate(h);
+            return;
+        }
+    }
+    HWND old = d.active;
+    d.active = 0;
+    if (Win(old)) Send(old, WM_ACTIVATE, kWaInactive, 0);
+}
+
+void BringToTop(HWND window) {
+    WindowRec* w = Win(window);
+    if (!w) return;
+    if (IsChild(w)) {
+        std::vector<HWND>* list = SiblingList(w);
+        if (!list) return;
+        Remove(*list, window);
+        list->insert(list->begin(), window);
+        return;
+    }
+    PlaceAtFrontOfBand(w);
+}
+
+HWND CreateWindowImpl(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                      int x, int y, int width, int height, HWND parent, HMENU menu,
+                      HINSTANCE instance, void* param, bool foreign, HWND chosenHandle) {
+    Desktop& d = D();
+    std::string cls;
+    if (!className) return 0;
+    if (IS_INTRESOURCE(className)) {
+        ATOM atom = static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(className));
+        for (const ClassRec& c : d.classes) {
+            if (c.record.atom == atom) cls = c.record.name;
+        }
+        if (cls.empty()) return 0;
+    } else {
+        cls = className;
+    }
+    const ClassRec* crec = FindClassRec(cls);
+    if (!crec) return 0;
+    WindowRec* parentRec = Win(parent);
+    if (parent && !parentRec) return 0;
+    if ((style & WS_CHILD) && !parentRec) return 0;  // a child needs a parent
+    if (!(style & WS_CHILD) && menu && !foreign && !MenuAlive(menu)) return 0;
+
+    Handle h;
+    if (chosenHandle) {
+        if (d.usedHandles.count(chosenHandle)) throw Error("handle already in use");
+        d.usedHandles.insert(chosenHandle);
+        h = chosenHandle;
+    } else {
+        h = NewHandle();
+    }
+    auto rec = std::make_unique<WindowRec>();
+    WindowRec* w = rec.get();
+    d.windows[h] = std::move(rec);
+    w->handle = h;
+    w->className = crec->record.name;
+    w->style = style & ~WS_VISIBLE;
+    w->exStyle = exStyle;
+    w->enabled = !(style & WS_DISABLED);
+    w->foreign = foreign;
+    w->proc = crec->record.proc;
+    if (style & WS_CHILD) {
+        w->parent = parent;
+        w->id = static_cast<int>(menu);
+    } else {
+        // The owner of a top-level window is the top-level window of the one given.
+        WindowRec* ownerRec = TopLevelOf(parentRec);
+        w->owner = ownerRec ? ownerRec->handle : 0;
+        w->menu = menu;
+    }
+    bool overlapped = !(style & (WS_CHILD | WS_POPUP));
+    if (x == CW_USEDEFAULT) {
+        x = overlapped ? sim::kDefaultX : 0;
+        y = overlapped ? sim::kDefaultY : 0;
+    }
+    if (width == CW_USEDEFAULT) {
+        width = overlapped ? sim::kDefaultWidth : 0;
+        height = overlapped ? sim::kDefaultHeight : 0;
+    }
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    w->rect = RECT{x, y, x + width, y + height};
+    if (style & WS_CHILD) {
+        parentRec->children.push_back(h);  // new children go to the back
+    } else {
+        PlaceAtFrontOfBand(w);
+    }
+
+    CreateRecord cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
+                    windowName, className, exStyle};
+    if (foreign) {
+        w->title = windowName ? windowName : "";
+    } else if (!Send(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+        DestroyWindowImpl(h);
+        return 0;
+    }
+    if (!Win(h)) return 0;
+    if (!foreign && Send(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        DestroyWindowImpl(h);
+        return 0;
+    }
+    if (!Win(h)) return 0;
+    if (style & WS_VISIBLE) {
+        if (foreign) {
+            w->visible = true;
+            w->style |= WS_VISIBLE;
+        } else {
+            ShowWindowImpl(h, SW_SHOW);
+        }
+    }
+    return h;
+}
+
+namespace {
+
+void SendDestroyTree(HWND window) {
+    WindowRec* w = AnyWin(window);
+    if (!w) return;
+    Send(window, WM_DESTROY, 0, 0);
+    std::vector<HWND> children = w->children;
+    for (HWND c : children) {
+        WindowRec* cw = AnyWin(c);
+        if (cw && !cw->destroyed) SendDestroyTree(c);
+    }
+}
+
+void FinishTree(HWND window) {
+    WindowRec* w = AnyWin(window);
+    if (!w || w->destroyed) return;
+    std::vector<HWND> children = w->children;
+    for (HWND c : children) FinishTree(c);
+    Send(window, WM_NCDESTROY, 0, 0);
+    KillTimersOf(window);
+    if (D().active == window) D().active = 0;
+    w->destroyed = true;
+    w->visible = false;
+}
+
+}  // namespace
+
+BOOL DestroyWindowImpl(HWND window) {
+    Desktop& d = D();
+    WindowRec* w = Win(window);
+    if (!w || w->destroying) return FALSE;
+    w->destroying = true;
+    // Owned windows go first.
+    if (!IsChild(w)) {
+        std::vector<HWND> owned;
+        for (auto& [h, rec] : d.windows) {
+            if (!rec->destroyed && !rec->destroying && rec->owner == window &&
+                !(rec->style & WS_CHILD))
+                owned.push_back(h);
+        }
+        for (HWND o : owned) DestroyWindowImpl(o);
+    }
+    bool wasVisible = w->visible;
+    w->visible = false;
+    w->style &= ~WS_VISIBLE;
+    if (wasVisible && !IsChild(w)) ActivateAnother(window);
+    // Every window of the tree is marked first, so that none is destroyed twice.
+    std::function<void(HWND)> mark = [&](HWND h) {
+        WindowRec* x = AnyWin(h);
+        if (!x) return;
+        x->destroying = true;
+        for (HWND c : x->children) mark(c);
+    };
+    mark(window);
+    SendDestroyTree(window);
+    FinishTree(window);
+    if (!IsChild(w)) {
+        Remove(d.zorder, window);
+        // A window takes its menu bar with it.
+        if (MenuAlive(w->menu)) DestroyMenuImpl(w->menu);
+    }
+    if (d.active == window) ActivateAnother(window);
+    return TRUE;
+}
+
+BOOL ShowWindowImpl(HWND window, int command) {
+    WindowRec* w = Win(window);
+    if (!w) return FALSE;
+    BOOL was = w->visible ? TRUE : FALSE;
+    bool top = !IsChild(w);
+    switch (command) {
+        case SW_HIDE:
+            if (!w->visible) return was;
+            if (!w->foreign) Send(window, WM_SHOWWINDOW, FALSE, 0);
+            if (!Win(window)) return was;
+            w->visible = false;
+            w->style &= ~WS_VISIBLE;
+            if (!w->foreign) SendPosChange(w, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+            if (top) ActivateAnother(window);
+            return was;
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED: {
+            bool change = !w->visible;
+            if (change && !w->foreign) Send(window, WM_SHOWWINDOW, TRUE, 0);
+            if (!Win(window)) return was;
+            w->visible = true;
+            w->style |= WS_VISIBLE;
+            bool wasMin = w->minimized;
+            if (top) w->minimized = true;
+            if (!w->foreign && (change || !wasMin)) SendPosChange(w, 0, SWP_NOZORDER);
+            if (top && command == SW_MINIMIZE) ActivateAnother(window);
+            if (top && command == SW_SHOWMINIMIZED) Activate(window);
+            return was;
+        }
+        case SW_SHOWNORMAL:
+        case SW_RESTORE:
+        case SW_SHOW:
+        default: {
+            bool restore = (command == SW_SHOWNORMAL || command == SW_RESTORE) && w->minimized;
+            bool change = !w->visible;
+            if (change && !w->foreign) Send(window, WM_SHOWWINDOW, TRUE, 0);
+            if (!Win(window)) return was;
+            w->visible = true;
+            w->style |= WS_VISIBLE;
+            if (restore) w->minimized = false;
+            if (change || restore) {
+                MarkShown(w);
+                if (!w->foreign) SendPosChange(w, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+            }
+            if (top && Win(window) && !w->minimized && (change || restore)) {
+                BringToTop(window);
+                Activate(window);
+            }
+            return was;
+        }
+    }
+}
+
+BOOL SetWindowPosImpl(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    Desktop& d = D();
+    WindowRec* w = Win(window);
+    if (!w) return FALSE;
+    if (!w->foreign) {
+        WindowPosRecord pos{window, insertAfter, x, y, cx, cy, flags};
+        Send(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+        if (!Win(window)) return FALSE;
+    }
+    if (!(flags & SWP_NOMOVE)) {
+        int wdt = w->rect.right - w->rect.left, hgt = w->rect.bottom - w->rect.top;
+        w->rect = RECT{x, y, x + wdt, y + hgt};
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        w->rect.right = w->rect.left + std::max(cx, 0);
+        w->rect.bottom = w->rect.top + std::max(cy, 0);
+    }
+    bool top = !IsChild(w);
+    if (!(flags & SWP_NOZORDER)) {
+        if (top && insertAfter == HWND_TOPMOST) {
+            w->exStyle |= WS_EX_TOPMOST;
+            PlaceAtFrontOfBand(w);
+        } else if (top && insertAfter == HWND_NOTOPMOST) {
+            w->exStyle &= ~WS_EX_TOPMOST;
+            PlaceAtFrontOfBand(w);
+        } else if (insertAfter == HWND_TOP) {
+            BringToTop(window);
+        } else if (WindowRec* after = Win(insertAfter)) {
+            std::vector<HWND>* list = SiblingList(w);
+            if (list && after != w && std::find(list->begin(), list->end(), insertAfter) != list->end()) {
+                if (top) {
+                    if (after->exStyle & WS_EX_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
+                    else w->exStyle &= ~WS_EX_TOPMOST;
+                }
+                Remove(*list, window);
+                auto it = std::find(list->begin(), list->end(), insertAfter);
+                list->insert(it + 1, window);
+            }
+        }
+    }
+    bool wasVisible = w->visible;
+    if (flags & SWP_SHOWWINDOW) {
+        w->visible = true;
+        w->style |= WS_VISIBLE;
+        if (!wasVisible) MarkShown(w);
+    }
+    if (flags & SWP_HIDEWINDOW) {
+        w->visible = false;
+        w->style &= ~WS_VISIBLE;
+    }
+    if (!w->foreign) {
+        WindowPosRecord pos{window, insertAfter, w->rect.left, w->rect.top,
+                            w->rect.right - w->rect.left, w->rect.bottom - w->rect.top, flags};
+        Send(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+        if (!Win(window)) return TRUE;
+    }
+    if (top) {
+        if (!w->visible) {
+            ActivateAnother(window);
+        } else if (!(flags & SWP_NOACTIVATE) && !w->minimized) {
+            Activate(window);
+        }
+    }
+    (void)d;
+    return TRUE;
+}
+
+BOOL EnableWindowImpl(HWND window, BOOL enable) {
+    WindowRec* w = Win(window);
+    if (!w) return FALSE;
+    BOOL wasDisabled = w->enabled ? FALSE : TRUE;
+    bool now = enable != FALSE;
+    if (w->enabled != now) {
+        w->enabled = now;
+        if (now) w->style &= ~WS_DISABLED;
+        else w->style |= WS_DISABLED;
+        if (!w->foreign) Send(window, WM_ENABLE, now ? TRUE : FALSE, 0);
+    }
+    return wasDisabled;
+}
+
+HWND GetDlgItemImpl(HWND window, int id) {
+    WindowRec* w = Win(window);
+    if (!w) return 0;
+    for (HWND c : w->children) {
+        WindowRec* cw = Win(c);
+        if (cw && cw->id == id) return c;
+    }
+    return 0;
+}
+
+void NotifyParent(WindowRec* control, WORD code) {
+    HWND parent = control->parent;
+    if (!Win(parent)) return;
+    Send(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control->id), code),
+         static_cast<LPARAM>(control->handle));
+}
+
+LRESULT DefProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRec* w = Win(window);
+    if (!w) return 0;
+    switch (message) {
+        case WM_NCCREATE: {
+            auto* cs = reinterpret_cast<const CreateRecord*>(lParam);
+            if (cs) SetText(w, cs->lpszName);
+            return TRUE;
+        }
+        case WM_CLOSE:
+            DestroyWindowImpl(window);
+            return 0;
+        case WM_SYSCOMMAND:
+            switch (wParam & 0xFFF0) {
+                case SC_CLOSE:
+                    Send(window, WM_CLOSE, 0, 0);
+                    return 0;
+                case SC_MINIMIZE:
+                    ShowWindowImpl(window, SW_MINIMIZE);
+                    return 0;
+                case SC_RESTORE:
+                    ShowWindowImpl(window, SW_RESTORE);
+                    return 0;
+                default:
+                    return 0;
+            }
+        case WM_SETTEXT:
+            SetText(w, reinterpret_cast<const char*>(lParam));
+            return TRUE;
+        case WM_GETTEXT:
+            return GetText(w, reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(w->title.size());
+        case WM_SETICON: {
+            HICON old;
+            if (wParam == ICON_BIG) {
+                old = w->bigIcon;
+                w->bigIcon = static_cast<HICON>(lParam);
+            } else {
+                old = w->smallIcon;
+                w->smallIcon = static_cast<HICON>(lParam);
+            }
+            return static_cast<LRESULT>(old);
+        }
+        case kWmGetIcon:
+            return static_cast<LRESULT>(wParam == ICON_BIG ? w->bigIcon : w->smallIcon);
+        case WM_PAINT:
+            w->needsPaint = false;  // validated, as BeginPaint and EndPaint would
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace sim::detail
+
+// ---------------------------------------------------------------- sim:: views
+namespace sim {
+
+using namespace detail;
+
+namespace {
+
+WindowRec* Known(HWND window) {
+    WindowRec* w = AnyWin(window);
+    if (!w) throw Error("no window was ever made with handle " + std::to_string(window));
+    return w;
+}
+
+WindowRec* KnownForeign(HWND window) {
+    WindowRec* w = Known(window);
+    if (!w->foreign) throw Error("window " + std::to_string(window) + " is not a foreign window");
+    return w;
+}
+
+}  // namespace
+
+void Reset() {
+    Desktop& d = D();
+    d = Desktop();
+    InitDesktop();
+}
+
+void SetScreenSize(int width, int height) {
+    D().screenWidth = width;
+    D().screenHeight = height;
+}
+
+WindowState Window(HWND window) {
+    WindowRec* w = Known(window);
+    WindowState s;
+    s.handle = w->handle;
+    s.className = w->className;
+    s.title = w->title;
+    s.style = w->style;
+    s.exStyle = w->exStyle;
+    s.parent = w->parent;
+    s.owner = w->owner;
+    s.id = w->id;
+    s.rect = ScreenRect(w);
+    s.visible = w->visible;
+    s.enabled = w->enabled;
+    s.destroyed = w->destroyed;
+    s.minimized = w->minimized;
+    s.topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
+    s.foreign = w->foreign;
+    s.menu = w->menu;
+    s.font = w->font;
+    s.smallIcon = w->smallIcon;
+    s.bigIcon = w->bigIcon;
+    s.proc = w->proc;
+    return s;
+}
+
+bool IsWindow(HWND window) { return Win(window) != nullptr; }
+
+bool IsVisible(HWND window) {
+    WindowRec* w = Win(window);
+    return w && EffectivelyVisible(w);
+}
+
+std::vector<HWND> ZOrder() { return D().zorder; }
+
+std::vector<HWND> Children(HWND parent) {
+    std::vector<HWND> out;
+    WindowRec* w = Win(parent);
+    if (!w) return out;
+    for (HWND c : w->children) {
+        if (Win(c)) out.push_back(c);
+    }
+    return out;
+}
+
+HWND Child(HWND parent, int id) { return GetDlgItemImpl(parent, id); }
+
+HWND ActiveWindow() { return D().active; }
+
+std::vector<HWND> TopLevelWindowsOfClass(const std::string& className) {
+    std::vector<HWND> out;
+    for (HWND h : D().zorder) {
+        WindowRec* w = Win(h);
+        if (w && Lower(w->className) == Lower(className)) out.push_back(h);
+    }
+    return out;
+}
+
+POINT ClientOrigin(HWND window) { return detail::ClientOrigin(Known(window)); }
+
+POINT CentreOf(HWND window) {
+    RECT r = ScreenRect(Known(window));
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+HWND AddForeignWindow(const ForeignWindowSpec& spec) {
+    DWORD style = spec.visible ? WS_VISIBLE : 0;
+    if (spec.parent) style |= WS_CHILD;
+    if (!spec.enabled) style |= WS_DISABLED;
+    DWORD ex = spec.topmost ? WS_EX_TOPMOST : 0;
+    if (spec.parent && !Win(spec.parent)) throw Error("foreign parent does not exist");
+    if (!FindClassRec(spec.className)) {
+        ClassRec c;
+        c.record.name = spec.className;
+        c.record.proc = ForeignProc;
+        c.record.atom = AddAtom(spec.className);
+        c.key = Lower(spec.className);
+        c.system = true;
+        D().classes.push_back(c);
+    }
+    HWND h;
+    {
+        InternalScope scope;
+        h = CreateWindowImpl(ex, spec.className.c_str(), spec.title.c_str(), style,
+                             spec.rect.left, spec.rect.top, spec.rect.right - spec.rect.left,
+                             spec.rect.bottom - spec.rect.top, spec.parent,
+                             static_cast<HMENU>(spec.id), 0, nullptr, true, spec.handle);
+    }
+    if (!h) throw Error("could not place the foreign window");
+    return h;
+}
+
+void SetForeignVisible(HWND window, bool visible) {
+    KnownForeign(window);
+    InternalScope scope;
+    ShowWindowImpl(window, visible ? SW_SHOW : SW_HIDE);
+}
+
+void SetForeignTitle(HWND window, const std::string& title) { KnownForeign(window)->title = title; }
+
+void DestroyForeign(HWND window) {
+    KnownForeign(window);
+    InternalScope scope;
+    DestroyWindowImpl(window);
+}
+
+void ChangeTitleAfterLengthQuery(HWND window, const std::string& newTitle) {
+    Known(window)->titleAfterLength = newTitle;
+}
+
+std::optional<ClassRecord> FindClass(const std::string& name) {
+    const ClassRec* c = FindClassRec(name);
+    if (!c || c->system) return std::nullopt;
+    return c->record;
+}
+
+int CheckState(HWND button) { return Known(button)->check; }
+
+std::vector<std::string> Entries(HWND listOrCombo) { return Known(listOrCombo)->items; }
+
+int Selection(HWND listOrCombo) { return Known(listOrCombo)->selection; }
+
+int Caret(HWND list) { return Known(list)->caret; }
+
+HFONT FontOf(HWND window) { return Known(window)->font; }
+
+}  // namespace sim

@@ -1,0 +1,433 @@
+// Windows, classes, window procedures, messages and timers on the real system.
+//
+// The program's windows are Unicode windows: texts cross this layer as code
+// page 932 bytes on the program's side and UTF-16 on the system's side.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/win32/native.h"
+#include "platform/win32/text_codec.h"
+
+namespace win {
+
+using native::Cp932FromWide;
+using native::FromNative;
+using native::OptionalText;
+using native::ToNative;
+using native::WideFromCp932;
+using native::Window;
+
+static_assert(sizeof(POINT) == sizeof(::POINT) && offsetof(POINT, y) == offsetof(::POINT, y),
+              "POINT has the native layout");
+static_assert(sizeof(RECT) == sizeof(::RECT) && offsetof(RECT, left) == offsetof(::RECT, left) &&
+                  offsetof(RECT, top) == offsetof(::RECT, top) &&
+                  offsetof(RECT, right) == offsetof(::RECT, right) &&
+                  offsetof(RECT, bottom) == offsetof(::RECT, bottom),
+              "RECT has the native layout");
+static_assert(sizeof(MSG) == sizeof(::MSG) && offsetof(MSG, hwnd) == offsetof(::MSG, hwnd) &&
+                  offsetof(MSG, message) == offsetof(::MSG, message) &&
+                  offsetof(MSG, wParam) == offsetof(::MSG, wParam) &&
+                  offsetof(MSG, lParam) == offsetof(::MSG, lParam) &&
+                  offsetof(MSG, time) == offsetof(::MSG, time) &&
+                  offsetof(MSG, pt) == offsetof(::MSG, pt),
+              "MSG has the native layout");
+static_assert(sizeof(PAINTSTRUCT) == sizeof(::PAINTSTRUCT) &&
+                  offsetof(PAINTSTRUCT, hdc) == offsetof(::PAINTSTRUCT, hdc) &&
+                  offsetof(PAINTSTRUCT, fErase) == offsetof(::PAINTSTRUCT, fErase) &&
+                  offsetof(PAINTSTRUCT, rcPaint) == offsetof(::PAINTSTRUCT, rcPaint) &&
+                  offsetof(PAINTSTRUCT, fRestore) == offsetof(::PAINTSTRUCT, fRestore) &&
+                  offsetof(PAINTSTRUCT, fIncUpdate) == offsetof(::PAINTSTRUCT, fIncUpdate) &&
+                  offsetof(PAINTSTRUCT, rgbReserved) == offsetof(::PAINTSTRUCT, rgbReserved),
+              "PAINTSTRUCT has the native layout");
+static_assert(sizeof(WPARAM) == sizeof(::WPARAM) && sizeof(LPARAM) == sizeof(::LPARAM) &&
+                  sizeof(LRESULT) == sizeof(::LRESULT),
+              "message parameters are pointer-sized on both sides");
+
+namespace {
+
+// First buffer for another thread's title; most titles fit.
+constexpr std::size_t kFirstTitleCapacity = 256;
+
+// The program's procedures and timer callbacks. All windows live on the one
+// thread that runs the program, so these tables need no lock; they hold a few
+// entries each, so a plain search is the cheapest lookup.
+struct ClassProcedure {
+    ::ATOM atom;
+    WNDPROC procedure;
+};
+struct WindowProcedure {
+    ::HWND window;
+    WNDPROC procedure;
+};
+struct TimerCallback {
+    ::HWND window;
+    ::UINT_PTR id;
+    TIMERPROC callback;
+};
+std::vector<ClassProcedure> classProcedures;
+std::vector<WindowProcedure> windowProcedures;  // set by SetWindowLongA(GWL_WNDPROC)
+std::vector<TimerCallback> timerCallbacks;
+
+template <typename Entry, typename Match>
+Entry* FindEntry(std::vector<Entry>& entries, Match match) {
+    for (Entry& entry : entries) {
+        if (match(entry)) return &entry;
+    }
+    return nullptr;
+}
+
+template <typename Entry, typename Match>
+void ForgetEntry(std::vector<Entry>& entries, Match match) {
+    if (Entry* found = FindEntry(entries, match)) {
+        *found = entries.back();
+        entries.pop_back();
+    }
+}
+
+WindowProcedure* FindWindowProcedure(::HWND window) {
+    return FindEntry(windowProcedures,
+                     [window](const WindowProcedure& entry) { return entry.window == window; });
+}
+
+auto SameTimer(::HWND window, ::UINT_PTR id) {
+    return [window, id](const TimerCallback& entry) {
+        return entry.window == window && entry.id == id;
+    };
+}
+
+WNDPROC ProgramProcedureOf(::HWND window) {
+    if (const WindowProcedure* own = FindWindowProcedure(window)) return own->procedure;
+    const auto atom = static_cast<::ATOM>(::GetClassWord(window, GCW_ATOM));
+    for (const ClassProcedure& entry : classProcedures) {
+        if (entry.atom == atom) return entry.procedure;
+    }
+    return nullptr;
+}
+
+// The native procedure of every class the program registers: hands each message
+// to the program's procedure of the window, or of its class until the window
+// gets one of its own. Messages sent during CreateWindowExW arrive here too.
+::LRESULT CALLBACK NativeWindowProc(::HWND window, ::UINT message, ::WPARAM wParam,
+                                    ::LPARAM lParam) {
+    const WNDPROC procedure = ProgramProcedureOf(window);
+    const ::LRESULT result = procedure ? procedure(FromNative(window), message, wParam, lParam)
+                                       : ::DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        ForgetEntry(windowProcedures,
+                    [window](const WindowProcedure& entry) { return entry.window == window; });
+    }
+    return result;
+}
+
+bool IsProgramWindow(::HWND window) {
+    ::DWORD process = 0;
+    if (!::GetWindowThreadProcessId(window, &process) || process != ::GetCurrentProcessId()) {
+        return false;
+    }
+    return ::GetWindowLongPtrW(window, GWLP_WNDPROC) ==
+           reinterpret_cast<::LONG_PTR>(&NativeWindowProc);
+}
+
+void CALLBACK NativeTimerProc(::HWND window, ::UINT message, ::UINT_PTR id, ::DWORD time) {
+    if (const TimerCallback* found = FindEntry(timerCallbacks, SameTimer(window, id))) {
+        
+    }
+}
+
+// A window's title in code page 932; false when there is no such window.
+// A window of another thread is read without a message, so that a hung program
+// cannot stop ours; our own windows answer WM_GETTEXT as usual.
+bool ReadTitle(::HWND window, std::string* title) {
+    const ::DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+    if (thread == 0) return false;
+    std::vector<wchar_t> text;
+    int copied = 0;
+    if (thread == ::GetCurrentThreadId()) {
+        const int length = ::GetWindowTextLengthW(window);
+        text.assign(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+        copied = ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    } else {
+        // InternalGetWindowText has no length query: grow until the title fits.
+        std::size_t capacity = kFirstTitleCapacity;
+        for (;;) {
+            text.assign(capacity, L'\0');
+            copied = ::InternalGetWindowText(window, text.data(), static_cast<int>(capacity));
+            if (copied < 0 || static_cast<std::size_t>(copied) + 1 < capacity) break;
+            capacity *= 2;
+        }
+    }
+    *title = Cp932FromWide(text.data(), copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return true;
+}
+
+// The text a window gives through WM_GETTEXTLENGTH and WM_GETTEXT.
+std::string TextByMessages(::HWND window) {
+    const ::LRESULT length = ::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= 0) return std::string();
+    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
+    const ::LRESULT copied =
+        ::SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<::LPARAM>(text.data()));
+    return Cp932FromWide(text.data(), copied > 0 ? static_cast<std::size_t>(copied) : 0);
+}
+
+// Entry `index` of a list box or combo box; false when it has no such entry.
+bool ReadEntry(::HWND control, ::UINT lengthQuery, ::UINT textQuery, ::WPARAM index,
+               std::string* entry) {
+    const ::LRESULT length = ::SendMessageW(control, lengthQuery, index, 0);
+    if (length < 0) return false;
+    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
+    const ::LRESULT copied =
+        ::SendMessageW(control, textQuery, index, reinterpret_cast<::LPARAM>(text.data()));
+    if (copied < 0) return false;
+    *entry =
+        Cp932FromWide(text.data(), static_cast<std::size_t>(copied < length ? copied : length));
+    return true;
+}
+
+// A message as the ANSI call would carry it: the texts of the messages the
+// program sends are converted both ways, with lengths in code page 932 bytes;
+// every other message goes through unchanged.
+::LRESULT SendConverted(::HWND window, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
+    switch (message) {
+        case WM_SETTEXT:
+        case LB_ADDSTRING:
+        case CB_ADDSTRING: {
+            if (!lParam) break;
+            const native::WideText text = WideFromCp932(reinterpret_cast<const char*>(lParam));
+            return ::SendMessageW(window, message, wParam,
+                                  reinterpret_cast<::LPARAM>(text.c_str()));
+        }
+        case WM_GETTEXTLENGTH:
+            if (!::IsWindow(window)) return 0;
+            return static_cast<::LRESULT>(TextByMessages(window).size());
+        case WM_GETTEXT:
+            if (!::IsWindow(window)) return 0;
+            return native::CopyWholeCharacters(
+                TextByMessages(window), reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
+        case LB_GETTEXTLEN:
+        case CB_GETLBTEXTLEN: {
+            if (!::IsWindow(window)) return 0;
+            const bool list = message == LB_GETTEXTLEN;
+            std::string entry;
+            if (!ReadEntry(window, message, list ? LB_GETTEXT : CB_GETLBTEXT, wParam, &entry)) {
+                return list ? LB_ERR : CB_ERR;
+            }
+            return static_cast<::LRESULT>(entry.size());
+        }
+        case LB_GETTEXT:
+        case CB_GETLBTEXT: {
+            if (!::IsWindow(window)) return 0;
+            const bool list = message == LB_GETTEXT;
+            std::string entry;
+            char* const buffer = reinterpret_cast<char*>(lParam);
+            if (!buffer || !ReadEntry(window, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, message,
+                                      wParam, &entry)) {
+                return list ? LB_ERR : CB_ERR;
+            }
+            // The ANSI call has no buffer size: the caller sized it from the
+            // length query, as the program does.
+            entry.copy(buffer, entry.size());
+            buffer[entry.size()] = '\0';
+            return static_cast<::LRESULT>(entry.size());
+        }
+        default:
+            break;
+    }
+    return ::SendMessageW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+BOOL GetCursorPos(POINT* point) { return ::GetCursorPos(reinterpret_cast<::POINT*>(point)); }
+
+HWND WindowFromPoint(POINT point) {
+    ::POINT where;
+    where.x = point.x;
+    where.y = point.y;
+    return FromNative(::WindowFromPoint(where));
+}
+
+int GetWindowTextLengthA(HWND window) {
+    std::string title;
+    if (!ReadTitle(Window(window), &title)) return 0;
+    return static_cast<int>(title.size());
+}
+
+int GetWindowTextA(HWND window, char* buffer, int size) {
+    if (!buffer || size < 1) return 0;
+    buffer[0] = '\0';
+    std::string title;
+    if (!ReadTitle(Window(window), &title)) return 0;
+    return native::CopyWholeCharacters(title, buffer, size);
+}
+
+SHORT GetAsyncKeyState(int key) { return ::GetAsyncKeyState(key); }
+
+LRESULT SendDlgItemMessageA(HWND window, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Handle 0 and destroyed windows have no controls: nothing is sent.
+    const ::HWND control = ::GetDlgItem(Window(window), id);
+    if (!control) return 0;
+    return SendConverted(control, message, wParam, lParam);
+}
+
+int GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+    return ::GetWindowRect(Window(window), reinterpret_cast<::RECT*>(rect));
+}
+
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    return ::SetWindowPos(Window(window), Window(insertAfter), x, y, cx, cy, flags);
+}
+
+BOOL GetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
+    return ::GetMessageW(reinterpret_cast<::MSG*>(message), Window(window), filterMin, filterMax);
+}
+
+BOOL IsDialogMessageA(HWND dialog, MSG* message) {
+    return ::IsDialogMessageW(Window(dialog), reinterpret_cast<::MSG*>(message));
+}
+
+UINT RegisterWindowMessageA(const char* name) {
+    if (!name) return 0;
+    return ::RegisterWindowMessageW(WideFromCp932(name).c_str());
+}
+
+BOOL ShowWindow(HWND window, int command) {
+    const ::HWND target = Window(window);
+    const ::DWORD thread = ::GetWindowThreadProcessId(target, nullptr);
+    if (thread == 0) return FALSE;  // handle 0 or a window that no longer exists
+    // ShowWindow waits for the window's own thread; a hung program would stop
+    // ours, so another thread's window gets the request without waiting.
+    if (thread != ::GetCurrentThreadId()) return ::ShowWindowAsync(target, command);
+    return ::ShowWindow(target, command);
+}
+
+ATOM RegisterClassExA(const WNDCLASSEXA* record) {
+    if (!record || record->cbSize != sizeof(WNDCLASSEXA)) {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const native::WideText menuName = native::NameText(record->lpszMenuName);
+    const native::WideText className = native::NameText(record->lpszClassName);
+
+    ::WNDCLASSEXW wide = {};
+    wide.cbSize = sizeof(wide);
+    wide.style = record->style;
+    wide.lpfnWndProc = &NativeWindowProc;
+    wide.cbClsExtra = record->cbClsExtra;
+    wide.cbWndExtra = record->cbWndExtra;
+    wide.hInstance = ToNative<::HINSTANCE>(record->hInstance);
+    wide.hIcon = ToNative<::HICON>(record->hIcon);
+    wide.hCursor = ToNative<::HCURSOR>(record->hCursor);
+    wide.hbrBackground = ToNative<::HBRUSH>(record->hbrBackground);
+    wide.lpszMenuName = native::NamePointer(record->lpszMenuName, menuName);
+    wide.lpszClassName = native::NamePointer(record->lpszClassName, className);
+    wide.hIconSm = ToNative<::HICON>(record->hIconSm);
+
+    const ::ATOM atom = ::RegisterClassExW(&wide);
+    if (atom) classProcedures.push_back({atom, record->lpfnWndProc});
+    return atom;
+}
+
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                     int x, int y, int width, int height, HWND parent, HMENU menu,
+                     HINSTANCE instance, void* param) {
+    const native::WideText wideClass = native::NameText(className);
+    const native::WideText wideName = WideFromCp932(windowName);
+    // For a child window the menu argument is its control id.
+    const ::HWND created = ::CreateWindowExW(exStyle, native::NamePointer(className, wideClass),
+                                             OptionalText(windowName, wideName), style, x, y, width,
+                                             height, Window(parent), ToNative<::HMENU>(menu),
+                                             ToNative<::HINSTANCE>(instance), param);
+    return FromNative(created);
+}
+
+BOOL DestroyWindow(HWND window) { return ::DestroyWindow(Window(window)); }
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::DefWindowProcW(Window(window), message, wParam, lParam);
+}
+
+LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value) {
+    const ::HWND target = Window(window);
+    if (index != GWLP_WNDPROC) return ::SetWindowLongPtrW(target, index, value);
+    // Only windows of the program's own classes run program procedures.
+    if (!IsProgramWindow(target)) return 0;
+    const WNDPROC previous = ProgramProcedureOf(target);
+    const auto replacement = reinterpret_cast<WNDPROC>(value);
+    if (WindowProcedure* own = FindWindowProcedure(target)) {
+        own->procedure = replacement;
+    } else {
+        windowProcedures.push_back({target, replacement});
+    }
+    return reinterpret_cast<LONG_PTR>(previous);
+}
+
+BOOL SetWindowTextA(HWND window, const char* text) {
+    const native::WideText wide = WideFromCp932(text);
+    return ::SetWindowTextW(Window(window), OptionalText(text, wide));
+}
+
+BOOL SetDlgItemTextA(HWND window, int id, const char* text) {
+    const native::WideText wide = WideFromCp932(text);
+    return ::SetDlgItemTextW(Window(window), id, OptionalText(text, wide));
+}
+
+BOOL EnableWindow(HWND window, BOOL enable) { return ::EnableWindow(Window(window), enable); }
+
+HWND GetWindow(HWND window, UINT command) {
+    return FromNative(::GetWindow(Window(window), command));
+}
+
+HWND GetDlgItem(HWND window, int id) { return FromNative(::GetDlgItem(Window(window), id)); }
+
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendConverted(Window(window), message, wParam, lParam);
+}
+
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
+    const native::WideText wideText = WideFromCp932(text);
+    const native::WideText wideCaption = WideFromCp932(caption);
+    return ::MessageBoxW(Window(owner), OptionalText(text, wideText),
+                         OptionalText(caption, wideCaption), type);
+}
+
+BOOL TranslateMessage(const MSG* message) {
+    return ::TranslateMessage(reinterpret_cast<const ::MSG*>(message));
+}
+
+LRESULT DispatchMessageA(const MSG* message) {
+    return ::DispatchMessageW(reinterpret_cast<const ::MSG*>(message));
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Handle 0 posts to this thread's queue, as the program's quit messages need.
+    return ::PostMessageW(Window(window), message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
+
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC callback) {
+    const ::HWND target = Window(window);
+    const ::UINT_PTR timer =
+        ::SetTimer(target, id, milliseconds, callback ? &NativeTimerProc : nullptr);
+    if (timer) {
+        // A window's timer keeps the id asked for; a timer without a window gets
+        // a new one.
+        const ::UINT_PTR key = target ? id : timer;
+        ForgetEntry(timerCallbacks, SameTimer(target, key));
+        if (callback) timerCallbacks.push_back({target, key, callback});
+    }
+    return timer;
+}
+
+BOOL KillTimer(HWND window, UINT_PTR id) {
+    const ::HWND target = Window(window);
+    const ::BOOL killed = ::KillTimer(target, id);
+    if (killed) ForgetEntry(timerCallbacks, SameTimer(target, id));
+    return killed;
+}
+
+}  // namespace win

@@ -1,0 +1,108 @@
+// The About window: the program's title and version, the banner that opens the
+// maker's address, and the button that closes it.
+#include "secondary/about_window.h"
+
+#include "app/controls.h"
+#include "app/startup.h"
+#include "resources/resource.h"
+#include "secondary/secondary_host.h"
+
+namespace mikazuki {
+
+using namespace win;
+
+// The project has no home page of its own yet.
+const char kMakerSiteAddress[] = "http://mikazuki.example.org/";
+
+namespace {
+
+const char kAboutCaption[] = "Version Information";
+const char kShellVerb[] = "open";
+constexpr int kBannerWidth = 200;
+constexpr int kBannerHeight = 40;
+constexpr DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
+
+const ControlSpec kAboutControls[] = {
+    {IDC_BANNER, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_BLACKFRAME, 0, 15, 73, 200,
+     40},
+    {IDC_ABOUT_CLOSE, "BUTTON", "らじゃ♪", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, WS_EX_STATICEDGE,
+     249, 73, 88, 40},
+    {IDC_ABOUT_TITLE, "STATIC", "Mikazuki", kText, 0, 16, 10, 232, 12},
+    {IDC_ABOUT_VERSION_LABEL, "STATIC", "Version", kText, 0, 32, 31, 50, 12},
+    {IDC_ABOUT_VERSION, "STATIC", "n", WS_CHILD | WS_VISIBLE | SS_CENTER, WS_EX_STATICEDGE, 80, 30,
+     43, 15},
+    {IDC_ABOUT_EDITION, "STATIC", "Edition", kText, 0, 130, 31, 50, 12},
+};
+
+void OnPaint(HWND window) {
+    PAINTSTRUCT paint{};
+    BeginPaint(window, &paint);
+    PaintBanner();
+    EndPaint(window, &paint);
+}
+
+void OnCommand(WPARAM wParam) {
+    if (HIWORD(wParam) != BN_CLICKED) return;  // STN_CLICKED has the same value
+    switch (LOWORD(wParam)) {
+        case IDC_ABOUT_CLOSE:
+            CloseAboutWindow();
+            break;
+        case IDC_BANNER:
+            OpenMakerSite();
+            break;
+    }
+}
+
+}  // namespace
+
+LRESULT AboutWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            aboutWindow = window;
+            CreateControls(window, kAboutControls, aboutFont);
+            InitAboutWindow();
+            return 0;
+        case WM_PAINT:
+            OnPaint(window);
+            return 0;
+        case WM_COMMAND:
+            OnCommand(wParam);
+            return 0;
+        case WM_CLOSE:
+            CloseSecondaryWindow(window, 0);
+            return 0;
+        case WM_DESTROY:
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+void InitAboutWindow() {
+    SetWindowTextA(aboutWindow, kAboutCaption);
+    SetDlgItemTextA(aboutWindow, IDC_ABOUT_VERSION, versionText.c_str());
+    CentreWindow(aboutWindow, 0, -100);
+}
+
+// Nothing drawn here outlives the paint: the bitmap is loaded anew each time.
+void PaintBanner() {
+    const HWND banner = GetDlgItem(aboutWindow, IDC_BANNER);
+    const HDC target = GetDC(banner);
+    const HDC memory = CreateCompatibleDC(target);
+    const HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_BANNER));
+    SelectObject(memory, bitmap);
+    BitBlt(target, 0, 0, kBannerWidth, kBannerHeight, memory, 0, 0, SRCCOPY);
+    ReleaseDC(banner, target);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+}
+
+void CloseAboutWindow() { SendMessageA(aboutWindow, WM_CLOSE, 0, 0); }
+
+void OpenMakerSite() { ShellOpen(kMakerSiteAddress, nullptr); }
+
+void ShellOpen(const char* target, const char* parameters) {
+    ShellExecuteA(0, kShellVerb, target, parameters, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace mikazuki

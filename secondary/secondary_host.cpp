@@ -1,0 +1,96 @@
+// Opens a secondary window, runs it in a nested loop with its owner disabled,
+// and closes it again.
+#include "secondary/secondary_host.h"
+
+#include "app/main_window.h"
+#include "resources/resource.h"
+#include "secondary/about_window.h"
+#include "secondary/mini_window.h"
+
+namespace mikazuki {
+
+using namespace win;
+
+HWND aboutWindow;
+HWND miniWindow;
+
+namespace {
+
+const char kAboutKey[] = "Version";
+const char kMiniKey[] = "small";
+const char kDialogClassName[] = "NORMALDLG";
+constexpr DWORD kSecondaryStyle = WS_CAPTION | WS_SYSMENU;
+constexpr int kAboutWidth = 350;
+constexpr int kAboutHeight = 151;
+constexpr int kMiniWidth = 208;
+constexpr int kMiniHeight = 81;
+
+// Creates the window, gives it its handler and lets it build itself; 0 when it
+// could not be made.
+HWND CreateSecondaryWindow(DWORD exStyle, const char* caption, int width, int height, HWND owner,
+                           WNDPROC handler) {
+    const HWND window =
+        CreateWindowExA(exStyle, kDialogClassName, caption, kSecondaryStyle, CW_USEDEFAULT,
+                        CW_USEDEFAULT, width, height, owner, 0, GetModuleHandleA(nullptr), nullptr);
+    if (window == 0) return 0;
+    SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(handler));
+    SendMessageA(window, WM_INITDIALOG, 0, 0);
+    return window;
+}
+
+HWND OpenAbout(HWND owner) {
+    aboutWindow =
+        CreateSecondaryWindow(0, kAboutKey, kAboutWidth, kAboutHeight, owner, AboutWindowProc);
+    if (aboutWindow == 0) return 0;
+    const HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_MIKAZUKI));
+    SendMessageA(aboutWindow, WM_SETICON, ICON_SMALL, icon);
+    ShowWindow(aboutWindow, SW_SHOW);
+    return aboutWindow;
+}
+
+HWND OpenMini(HWND owner) {
+    miniWindow = CreateSecondaryWindow(WS_EX_TOOLWINDOW, kMiniKey, kMiniWidth, kMiniHeight, owner,
+                                       MiniWindowProc);
+    if (miniWindow == 0) return 0;
+    ShowWindow(miniWindow, SW_SHOW);
+    return miniWindow;
+}
+
+}  // namespace
+
+std::int32_t OpenSecondaryWindow(HWND owner, const char* key) {
+    HWND secondary = 0;
+    if (lstrcmpA(key, kAboutKey) == 0) {
+        secondary = OpenAbout(owner);
+    } else if (lstrcmpA(key, kMiniKey) == 0) {
+        secondary = OpenMini(owner);
+    } else {
+        return 0;
+    }
+    // With no window there is nothing that could ever end the loop.
+    if (secondary == 0) return 0;
+    EnableWindow(owner, FALSE);
+
+    MSG message{};
+    for (;;) {
+        const BOOL result = GetMessageA(&message, 0, 0, 0);
+        if (result == 0 || result == -1) break;
+        if (IsDialogMessageA(secondary, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    // The quit message this loop took may have been the one that ends the
+    // program (the main window destroyed meanwhile): pass it on.
+    if (mainWindowDestroyed) PostQuitMessage(0);
+    return static_cast<std::int32_t>(message.wParam);
+}
+
+void CloseSecondaryWindow(HWND window, std::int32_t code) {
+    // The owner is enabled while the window still exists, so that it is the
+    // one activated next.
+    EnableWindow(GetWindow(window, GW_OWNER), TRUE);
+    DestroyWindow(window);
+    PostMessageA(0, WM_QUIT, static_cast<WPARAM>(code), 0);
+}
+
+}  // namespace mikazuki

@@ -1,0 +1,328 @@
+// The message queue on the virtual clock: order, quit, timers, scripted
+// actions, the guards, the harness and IsDialogMessageA.
+#include "tests/sim/sim_test_util.h"
+
+namespace simtest {
+namespace {
+
+using QueueTest = SimTest;
+
+MSG Next() {
+    MSG m{};
+    GetMessageA(&m, 0, 0, 0);
+    return m;
+}
+
+TEST_F(QueueTest, PostedMessagesComeInOrderAndTheQuitOnlyWhenNoneIsLeft) {
+    HWND w = MakeTop();
+    sim::RunFor(0);  // first paint
+    PostMessageA(w, WM_USER + 1, 11, 0);
+    PostQuitMessage(5);
+    PostMessageA(0, WM_USER + 2, 22, 0);  // a thread message, posted after the quit
+    PostMessageA(w, WM_USER + 3, 33, 0);
+    MSG m{};
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), TRUE);
+    EXPECT_EQ(m.message, WM_USER + 1);
+    EXPECT_EQ(m.hwnd, w);
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), TRUE);
+    EXPECT_EQ(m.message, WM_USER + 2);
+    EXPECT_EQ(m.hwnd, 0u);
+    EXPECT_EQ(DispatchMessageA(&m), 0);  // no window to go to
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), TRUE);
+    EXPECT_EQ(m.message, WM_USER + 3);
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), FALSE);
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(m.wParam, 5u);
+    EXPECT_FALSE(sim::QuitPending());
+}
+
+TEST_F(QueueTest, APostedQuitMessageIsRetrievedInItsPlace) {
+    PostMessageA(0, WM_USER, 0, 0);
+    PostMessageA(0, WM_QUIT, 9, 0);
+    PostMessageA(0, WM_USER + 1, 0, 0);
+    MSG m{};
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), TRUE);
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), FALSE);
+    EXPECT_EQ(m.wParam, 9u);
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), TRUE);
+    EXPECT_EQ(m.message, WM_USER + 1);
+}
+
+TEST_F(QueueTest, PostedThenInputThenQuitThenPaintThenTimer) {
+    HWND w = MakeTop();
+    HWND button = MakeChild(w, "BUTTON", 1, 0);
+    sim::RunFor(0);
+    SetTimer(w, 3, 10, nullptr);
+    sim::Elapse(10);
+    sim::Invalidate(w);
+    PostQuitMessage(0);
+    ASSERT_TRUE(sim::Click(button));
+    PostMessageA(w, WM_USER, 0, 0);
+    std::vector<UINT> order;
+    MSG m{};
+    for (int i = 0; i < 6; ++i) {
+        if (!GetMessageA(&m, 0, 0, 0)) {
+            order.push_back(WM_QUIT);
+            continue;
+        }
+        order.push_back(m.message);
+        DispatchMessageA(&m);
+    }
+    std::vector<UINT> expected = {WM_USER,  WM_LBUTTONDOWN, WM_LBUTTONUP,
+                                  WM_QUIT,  WM_PAINT,       WM_TIMER};
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(QueueTest, TimersTickOnTheVirtualClockWithTheirIdInWParam) {
+    HWND w = MakeTop();
+    sim::RunFor(0);
+    SetTimer(w, 0, 10, nullptr);
+    SetTimer(w, 1, 25, nullptr);
+    std::vector<std::pair<DWORD, WPARAM>> ticks;
+    for (int i = 0; i < 7; ++i) {
+        MSG m = Next();
+        ASSERT_EQ(m.message, WM_TIMER);
+        ticks.emplace_back(sim::Now(), m.wParam);
+    }
+    std::vector<std::pair<DWORD, WPARAM>> expected = {{10, 0}, {20, 0}, {25, 1}, {30, 0},
+                                                      {40, 0}, {50, 0}, {50, 1}};
+    EXPECT_EQ(ticks, expected);
+}
+
+TEST_F(QueueTest, SetTimerAgainRestartsThePeriodAndKillTimerStopsIt) {
+    HWND w = MakeTop();
+    sim::RunFor(0);
+    SetTimer(w, 7, 100, nullptr);
+    sim::Elapse(90);
+    EXPECT_EQ(SetTimer(w, 7, 100, nullptr), 7u);  // replaces: the next tick is 100 ms from now
+    EXPECT_EQ(sim::Timers().size(), 1u);
+    Next();
+    EXPECT_EQ(sim::Now(), 190u);
+    EXPECT_EQ(KillTimer(w, 7), TRUE);
+    EXPECT_EQ(KillTimer(w, 7), FALSE);
+    sim::At(1000, [] { PostMessageA(0, WM_USER, 0, 0); });
+    MSG m = Next();
+    EXPECT_EQ(m.message, WM_USER) << "no tick after KillTimer";
+}
+
+TEST_F(QueueTest, ALateTimerGivesOneTickAndKeepsItsBeat) {
+    HWND w = MakeTop();
+    sim::RunFor(0);
+    SetTimer(w, 1, 10, nullptr);
+    sim::Elapse(55);  // the program was busy for five periods
+    MSG m = Next();
+    EXPECT_EQ(m.message, WM_TIMER);
+    EXPECT_EQ(sim::Now(), 55u);
+    m = Next();
+    EXPECT_EQ(m.message, WM_TIMER);
+    EXPECT_EQ(sim::Now(), 60u) << "no pile-up: the next tick is the next period";
+}
+
+TEST_F(QueueTest, ATimerWithACallbackIsCalledByDispatch) {
+    static std::vector<UINT_PTR> called;
+    called.clear();
+    HWND w = MakeTop();
+    sim::RunFor(0);
+    TIMERPROC cb = [](HWND, UINT, UINT_PTR id, DWORD) { called.push_back(id); };
+    SetTimer(w, 4, 10, cb);
+    Log().clear();
+    MSG m = Next();
+    DispatchMessageA(&m);
+    EXPECT_EQ(called, std::vector<UINT_PTR>{4});
+    EXPECT_TRUE(Only({WM_TIMER}).empty()) << "the window procedure is not called";
+}
+
+TEST_F(QueueTest, GetMessageAdvancesTheClockToTheNextActionInsteadOfSleeping) {
+    std::vector<DWORD> ranAt;
+    sim::At(300, [&] {
+        ranAt.push_back(sim::Now());
+        PostMessageA(0, WM_USER, 0, 0);
+    });
+    sim::At(300, [&] { ranAt.push_back(sim::Now() + 1); });  // same moment: in order
+    MSG m = Next();
+    EXPECT_EQ(m.message, WM_USER);
+    EXPECT_EQ(ranAt, (std::vector<DWORD>{300, 301}));
+}
+
+bool nestedRunning = false;
+
+LRESULT NestingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER) {
+        // A nested loop, as a modal window runs it.
+        nestedRunning = true;
+        MSG m{};
+        while (GetMessageA(&m, 0, 0, 0)) {
+            Log().push_back({window, m.message, 1, 0});
+            DispatchMessageA(&m);
+        }
+        nestedRunning = false;
+        Log().push_back({window, WM_QUIT, 1, 0});
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(QueueTest, ScheduledActionsRunInsideWhicheverLoopWaits) {
+    ASSERT_NE(RegisterTestClass("Nesting", NestingProc), 0);
+    HWND w = CreateWindowExA(0, "Nesting", "n", WS_CAPTION, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    bool insideNested = false;
+    nestedRunning = false;
+    sim::At(50, [&] {
+        insideNested = nestedRunning;
+        PostMessageA(0, WM_QUIT, 3, 0);  // ends the nested loop only
+    });
+    sim::At(60, [&] { PostMessageA(0, WM_USER + 5, 0, 0); });
+    PostMessageA(w, WM_USER, 0, 0);
+    MSG m = Next();
+    ASSERT_EQ(m.message, WM_USER);
+    DispatchMessageA(&m);  // runs the nested loop until the quit at 50 ms
+    EXPECT_EQ(sim::Now(), 50u);
+    ASSERT_FALSE(Log().empty());
+    EXPECT_EQ(Log().back().message, WM_QUIT);
+    EXPECT_FALSE(nestedRunning);
+    m = Next();  // the outer loop goes on
+    EXPECT_EQ(m.message, WM_USER + 5);
+    EXPECT_TRUE(insideNested);
+}
+
+TEST_F(QueueTest, ALoopWithNothingToWaitForFailsLoudly) {
+    MakeTop();
+    sim::RunFor(0);
+    MSG m{};
+    try {
+        GetMessageA(&m, 0, 0, 0);
+        FAIL() << "GetMessageA returned";
+    } catch (const sim::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("waits for ever"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(QueueTest, PassingTheTimeLimitFailsLoudly) {
+    HWND w = MakeTop();
+    sim::RunFor(0);
+    SetTimer(w, 1, 1000, nullptr);
+    sim::SetTimeLimit(5000);
+    MSG m{};
+    try {
+        while (GetMessageA(&m, 0, 0, 0)) {
+        }
+        FAIL() << "the loop ended";
+    } catch (const sim::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("limit"), std::string::npos) << e.what();
+    }
+    EXPECT_LE(sim::Now(), 5000u);
+}
+
+LRESULT NeverPaintsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) return 0;  // never validates
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(QueueTest, ARunawayLoopFailsLoudly) {
+    ASSERT_NE(RegisterTestClass("NeverPaints", NeverPaintsProc), 0);
+    CreateWindowExA(0, "NeverPaints", "p", kTopStyle, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    EXPECT_THROW(sim::RunFor(10), sim::Error);
+}
+
+TEST_F(QueueTest, GetMessageCanBeMadeToFailForTheNextCalls) {
+    PostMessageA(0, WM_USER, 0, 0);
+    sim::FailCall("GetMessageA", 1, 2);
+    MSG m{};
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), -1);
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), -1);
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), TRUE);
+    EXPECT_EQ(m.message, WM_USER) << "the failed calls took nothing from the queue";
+}
+
+void EntryThatExits() {
+    PostQuitMessage(0);
+    MSG m{};
+    while (GetMessageA(&m, 0, 0, 0) > 0) {
+    }
+    ExitProcess(static_cast<UINT>(m.wParam) + 3);
+}
+
+void EntryThatReturns() {}
+
+TEST_F(QueueTest, RunProgramReturnsTheExitCode) {
+    EXPECT_EQ(sim::RunProgram(EntryThatExits), 3);
+    EXPECT_EQ(sim::ExitCode(), std::optional<UINT>(3));
+    EXPECT_THROW(sim::RunProgram(EntryThatReturns), sim::Error);
+}
+
+TEST_F(QueueTest, RunForHandlesWhatIsDueAndStopsAtTheQuit) {
+    HWND w = MakeTop();
+    SetTimer(w, 1, 10, nullptr);
+    Log().clear();
+    EXPECT_FALSE(sim::RunFor(30));
+    EXPECT_EQ(sim::Now(), 30u);
+    EXPECT_EQ(Only({WM_TIMER}).size(), 3u) << "ticks at 10, 20 and 30";
+    sim::After(5, [] { PostQuitMessage(4); });
+    EXPECT_TRUE(sim::RunFor(100));
+    EXPECT_EQ(sim::Now(), 35u);
+    EXPECT_TRUE(sim::QuitPending()) << "the quit is left for the program's loop";
+    EXPECT_EQ(sim::QuitCode(), 4);
+    // With the quit left pending, a further pump stops at once.
+    EXPECT_TRUE(sim::RunFor(100));
+    EXPECT_EQ(sim::Now(), 35u);
+    MSG m{};
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), FALSE);
+    EXPECT_TRUE(sim::RunUntil([] { return Only({WM_TIMER}).size() == 5; }, 100));
+    EXPECT_EQ(sim::Now(), 50u);
+}
+
+TEST_F(QueueTest, TranslateMessagePostsTheCharacterOfEnter) {
+    HWND w = MakeTop();
+    sim::RunFor(0);
+    sim::PressEnter();
+    MSG m = Next();
+    ASSERT_EQ(m.message, WM_KEYDOWN);
+    EXPECT_EQ(m.hwnd, w);
+    EXPECT_NE(TranslateMessage(&m), FALSE);
+    m = Next();
+    EXPECT_EQ(m.message, WM_CHAR);
+    EXPECT_EQ(m.wParam, static_cast<WPARAM>('\r'));
+    m = Next();
+    EXPECT_EQ(m.message, WM_KEYUP);
+}
+
+TEST_F(QueueTest, IsDialogMessageTakesWhatIsMeantForTheDialogAndItsControls) {
+    HWND dialog = MakeTop("dialog");
+    HWND control = MakeChild(dialog, kTestClass, 5, 0);
+    HWND other = MakeTop("other", WS_CAPTION);
+    sim::RunFor(0);
+    SetTimer(other, 1, 10, nullptr);
+    struct Case {
+        const char* what;
+        MSG msg;
+        BOOL handled;
+        bool reachedTarget;
+    };
+    auto msg = [](HWND h, UINT message, WPARAM w) { return MSG{h, message, w, 0, 0, {0, 0}}; };
+    const Case cases[] = {
+        {"a key for a control", msg(control, WM_KEYDOWN, 'A'), TRUE, true},
+        {"a character for the dialog", msg(dialog, WM_CHAR, 'a'), TRUE, true},
+        {"a mouse click on a control", msg(control, WM_LBUTTONDOWN, 0), TRUE, true},
+        {"a key for another window", msg(other, WM_KEYDOWN, 'A'), FALSE, false},
+        {"a timer of another window", msg(other, WM_TIMER, 1), FALSE, false},
+        {"a thread message", msg(0, WM_USER, 0), FALSE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log().clear();
+        MSG m = c.msg;
+        EXPECT_EQ(IsDialogMessageA(dialog, &m), c.handled);
+        bool reached = false;
+        for (const Logged& l : Log()) reached |= (l.window == m.hwnd && l.message == m.message);
+        EXPECT_EQ(reached, c.reachedTarget);
+    }
+    Log().clear();
+    MSG enter{control, WM_KEYDOWN, static_cast<WPARAM>(VK_RETURN), 0, 0, {0, 0}};
+    EXPECT_EQ(IsDialogMessageA(dialog, &enter), TRUE);
+    std::vector<Command> expected = {{IDOK, BN_CLICKED, 0}};
+    EXPECT_EQ(Commands(dialog), expected) << "Enter presses the dialog's default button";
+    EXPECT_TRUE(Only({WM_KEYDOWN}).empty());
+}
+
+}  // namespace
+}  // namespace simtest

@@ -1,0 +1,134 @@
+// The notification area, the taskbar's restart broadcast, registered
+// messages and ShellExecuteA.
+#include <cstring>
+
+#include "tests/sim/sim_test_util.h"
+
+namespace simtest {
+namespace {
+
+using ShellTest = SimTest;
+
+constexpr UINT kCallback = WM_MOUSEMOVE;  // the number a program may choose
+
+NOTIFYICONDATAA Icon(HWND w, UINT id, const char* tip = "tip") {
+    NOTIFYICONDATAA d;
+    std::memset(&d, 0, sizeof d);
+    d.cbSize = 88;
+    d.hWnd = w;
+    d.uID = id;
+    d.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    d.uCallbackMessage = kCallback;
+    d.hIcon = 0x1234;
+    std::strncpy(d.szTip, tip, sizeof d.szTip - 1);
+    return d;
+}
+
+TEST_F(ShellTest, IconsAreKeyedByWindowAndId) {
+    HWND w = MakeTop();
+    NOTIFYICONDATAA one = Icon(w, 1, "Sandglass");
+    EXPECT_TRUE(Shell_NotifyIconA(NIM_ADD, &one));
+    EXPECT_FALSE(Shell_NotifyIconA(NIM_ADD, &one)) << "the same key again";
+    ASSERT_EQ(sim::TrayIcons().size(), 1u);
+    EXPECT_EQ(sim::TrayIcons()[0].tip, "Sandglass");
+    EXPECT_EQ(sim::TrayIcons()[0].icon, 0x1234u);
+    EXPECT_EQ(sim::TrayIcons()[0].callbackMessage, kCallback);
+    NOTIFYICONDATAA two = Icon(w, 2);
+    EXPECT_TRUE(Shell_NotifyIconA(NIM_ADD, &two));
+    EXPECT_EQ(sim::TrayIcons().size(), 2u);
+    NOTIFYICONDATAA del{};
+    del.cbSize = 88;
+    del.hWnd = w;
+    del.uID = 1;
+    EXPECT_TRUE(Shell_NotifyIconA(NIM_DELETE, &del));
+    EXPECT_FALSE(Shell_NotifyIconA(NIM_DELETE, &del)) << "already gone";
+    ASSERT_EQ(sim::TrayIcons().size(), 1u);
+    EXPECT_EQ(sim::TrayIcons()[0].id, 2u);
+    NOTIFYICONDATAA wrongSize = Icon(w, 3);
+    wrongSize.cbSize = 90;
+    EXPECT_FALSE(Shell_NotifyIconA(NIM_ADD, &wrongSize));
+}
+
+TEST_F(ShellTest, AClickOnAnIconDeliversTheShellsCallbackMessages) {
+    HWND w = MakeTop();
+    sim::RunFor(0);
+    NOTIFYICONDATAA d = Icon(w, 1);
+    Shell_NotifyIconA(NIM_ADD, &d);
+    struct Case {
+        const char* what;
+        std::function<bool()> act;
+        std::vector<LPARAM> mouse;
+    };
+    const Case cases[] = {
+        {"left click", [&] { return sim::ClickTrayIcon(w, 1); },
+         {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}},
+        {"right click", [&] { return sim::ClickTrayIcon(w, 1, sim::Button::Right); },
+         {WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}},
+        {"double click", [&] { return sim::DoubleClickTrayIcon(w, 1); },
+         {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
+        {"hover", [&] { return sim::HoverTrayIcon(w, 1); }, {WM_MOUSEMOVE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log().clear();
+        ASSERT_TRUE(c.act());
+        sim::RunFor(0);
+        std::vector<LPARAM> seen;
+        for (const Logged& l : Only({kCallback})) {
+            EXPECT_EQ(l.wParam, 1u) << "the icon's id";
+            seen.push_back(l.lParam);
+        }
+        EXPECT_EQ(seen, c.mouse);
+    }
+    EXPECT_FALSE(sim::ClickTrayIcon(w, 2)) << "no such icon";
+}
+
+TEST_F(ShellTest, ARestartedTaskbarLosesTheIconsAndTellsEveryTopLevelWindow) {
+    HWND shown = MakeTop("shown");
+    HWND hidden = MakeTop("hidden", WS_CAPTION);
+    HWND owned = MakeTop("owned", kTopStyle, shown);
+    HWND disabled = MakeTop("disabled");
+    EnableWindow(disabled, FALSE);
+    HWND child = MakeChild(shown, kTestClass, 1, 0);
+    UINT registered = RegisterWindowMessageA("TaskbarCreated");
+    EXPECT_GE(registered, 0xC000u);
+    EXPECT_EQ(RegisterWindowMessageA("TaskbarCreated"), registered);
+    EXPECT_NE(RegisterWindowMessageA("SomethingElse"), registered);
+    NOTIFYICONDATAA d = Icon(shown, 1);
+    Shell_NotifyIconA(NIM_ADD, &d);
+    Log().clear();
+    sim::RestartTaskbar();
+    EXPECT_TRUE(sim::TrayIcons().empty());
+    EXPECT_TRUE(Only({registered}).empty()) << "delivered while the thread waits for messages";
+    sim::RunFor(0);
+    std::set<HWND> told;
+    for (const Logged& l : Only({registered})) told.insert(l.window);
+    EXPECT_EQ(told, (std::set<HWND>{shown, hidden, owned, disabled}));
+    EXPECT_FALSE(told.count(child));
+    EXPECT_EQ(sim::RegisteredMessage("taskbarcreated"), registered) << "names ignore case";
+}
+
+TEST_F(ShellTest, NoIconCanBeAddedWhileTheTaskbarIsGone) {
+    HWND w = MakeTop();
+    NOTIFYICONDATAA d = Icon(w, 1);
+    sim::StopTaskbar();
+    EXPECT_FALSE(Shell_NotifyIconA(NIM_ADD, &d));
+    sim::RestartTaskbar();
+    EXPECT_TRUE(Shell_NotifyIconA(NIM_ADD, &d));
+}
+
+TEST_F(ShellTest, ShellExecuteIsRecordedWithEveryArgument) {
+    HINSTANCE r = ShellExecuteA(0, "open", "http://example.org/", nullptr, nullptr, SW_SHOWNORMAL);
+    EXPECT_GT(r, 32u);
+    std::vector<sim::ShellExecution> runs = sim::ShellExecutions();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].owner, 0u);
+    EXPECT_EQ(runs[0].operation, std::optional<std::string>("open"));
+    EXPECT_EQ(runs[0].file, std::optional<std::string>("http://example.org/"));
+    EXPECT_FALSE(runs[0].parameters);
+    EXPECT_FALSE(runs[0].directory);
+    EXPECT_EQ(runs[0].showCommand, SW_SHOWNORMAL);
+}
+
+}  // namespace
+}  // namespace simtest

@@ -1,0 +1,347 @@
+// Windows: creation and destruction order, default handling, placement,
+// z-order, activation and hit-testing.
+#include "tests/sim/sim_test_util.h"
+
+namespace simtest {
+namespace {
+
+using WindowsTest = SimTest;
+
+bool visibleDuringCreate = true;
+
+LRESULT SeeVisibilityProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) visibleDuringCreate = sim::IsVisible(window);
+    return LoggingProc(window, message, wParam, lParam);
+}
+
+TEST_F(WindowsTest, CreationDeliversNcCreateThenCreateInsideTheCallAndShowsAfterwards) {
+    ASSERT_NE(RegisterTestClass("SeeVisibility", SeeVisibilityProc), 0);
+    visibleDuringCreate = true;
+    HWND w = CreateWindowExA(0, "SeeVisibility", "caption", kTopStyle, 10, 10, 200, 100, 0, 0,
+                             sim::kModuleInstance, nullptr);
+    ASSERT_NE(w, 0u);
+    std::vector<std::pair<HWND, UINT>> expected = {{w, WM_NCCREATE}, {w, WM_CREATE}};
+    EXPECT_EQ(Pairs(Only({WM_NCCREATE, WM_CREATE})), expected);
+    EXPECT_FALSE(visibleDuringCreate) << "WS_VISIBLE takes effect after WM_CREATE";
+    EXPECT_TRUE(sim::IsVisible(w));
+    EXPECT_EQ(sim::Window(w).title, "caption");  // set by DefWindowProcA's WM_NCCREATE
+    EXPECT_EQ(sim::ActiveWindow(), w);
+}
+
+LRESULT FailCreateProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Log().push_back({window, message, wParam, lParam});
+    if (message == WM_CREATE) return -1;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT RefuseNcCreateProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Log().push_back({window, message, wParam, lParam});
+    if (message == WM_NCCREATE) return 0;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(WindowsTest, CreationFailsWhenCreateReturnsMinusOneOrNcCreateZero) {
+    ASSERT_NE(RegisterTestClass("FailCreate", FailCreateProc), 0);
+    ASSERT_NE(RegisterTestClass("RefuseNcCreate", RefuseNcCreateProc), 0);
+    HWND a = CreateWindowExA(0, "FailCreate", "a", kTopStyle, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    EXPECT_EQ(a, 0u);
+    std::vector<UINT> seen;
+    for (const Logged& l : Log()) seen.push_back(l.message);
+    std::vector<UINT> expected = {WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY};
+    EXPECT_EQ(seen, expected);
+    Log().clear();
+    HWND b = CreateWindowExA(0, "RefuseNcCreate", "b", kTopStyle, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    EXPECT_EQ(b, 0u);
+    EXPECT_TRUE(Only({WM_CREATE}).empty());
+    EXPECT_TRUE(sim::ZOrder().empty());
+}
+
+TEST_F(WindowsTest, DestroyTakesOwnedWindowsFirstThenDestroysChildrenParentFirst) {
+    HWND parent = MakeTop("parent");
+    HWND child = MakeChild(parent, kTestClass, 1, 0);
+    HWND grandchild = MakeChild(child, kTestClass, 2, 0);
+    HWND sibling = MakeChild(parent, kTestClass, 3, 0);
+    HWND owned = MakeTop("owned", kTopStyle, parent);
+    HWND ownedByChild = MakeTop("owned by child", kTopStyle, child);  // owner is the top level
+    ASSERT_EQ(sim::Window(ownedByChild).owner, parent);
+    Log().clear();
+    EXPECT_EQ(DestroyWindow(parent), TRUE);
+    std::vector<std::pair<HWND, UINT>> expected = {
+        {owned, WM_DESTROY},      {owned, WM_NCDESTROY},     {ownedByChild, WM_DESTROY},
+        {ownedByChild, WM_NCDESTROY}, {parent, WM_DESTROY},  {child, WM_DESTROY},
+        {grandchild, WM_DESTROY}, {sibling, WM_DESTROY},     {grandchild, WM_NCDESTROY},
+        {child, WM_NCDESTROY},    {sibling, WM_NCDESTROY},   {parent, WM_NCDESTROY},
+    };
+    EXPECT_EQ(Pairs(Only({WM_DESTROY, WM_NCDESTROY})), expected);
+    for (HWND h : {parent, child, grandchild, sibling, owned, ownedByChild}) {
+        EXPECT_FALSE(sim::IsWindow(h));
+        EXPECT_TRUE(sim::Window(h).destroyed);
+    }
+    EXPECT_EQ(DestroyWindow(parent), FALSE);
+}
+
+TEST_F(WindowsTest, RequestsToHandleZeroOrADestroyedWindowChangeNothing) {
+    HWND w = MakeTop("gone");
+    HWND list = MakeChild(w, "LISTBOX", 7, 0);
+    DestroyWindow(w);
+    Log().clear();
+    for (HWND target : {HWND{0}, w}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(SendMessageA(target, WM_USER, 1, 2), 0);
+        EXPECT_EQ(SendDlgItemMessageA(target, 7, LB_ADDSTRING, 0,
+                                      reinterpret_cast<LPARAM>("entry")),
+                  0);
+        EXPECT_EQ(PostMessageA(target == 0 ? static_cast<HWND>(0x12345) : target, WM_USER, 0, 0),
+                  FALSE);
+        EXPECT_EQ(ShowWindow(target, SW_SHOWNORMAL), FALSE);
+        EXPECT_EQ(SetWindowTextA(target, "x"), FALSE);
+        EXPECT_EQ(SetWindowPos(target, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE), FALSE);
+        EXPECT_EQ(GetDlgItem(target, 7), 0u);
+        if (target != 0) {
+            EXPECT_EQ(SetTimer(target, 1, 10, nullptr), 0u);  // 0 would be a thread timer
+        }
+        RECT r{1, 2, 3, 4};
+        EXPECT_EQ(GetWindowRect(target, &r), FALSE);
+        EXPECT_EQ(r.left, 1);
+    }
+    EXPECT_TRUE(Log().empty()) << "no procedure ran";
+    EXPECT_TRUE(sim::Entries(list).empty());
+    EXPECT_TRUE(sim::Timers().empty());
+}
+
+TEST_F(WindowsTest, HandlesAreNonZeroUniqueAndAChosenHandleIsKept) {
+    std::set<HWND> seen;
+    for (int i = 0; i < 5; ++i) {
+        HWND w = MakeTop();
+        EXPECT_NE(w, 0u);
+        EXPECT_TRUE(seen.insert(w).second);
+        DestroyWindow(w);
+    }
+    HWND foreign = sim::AddForeignWindow({"Other program", {0, 0, 50, 50}, true, 0x80000001u});
+    EXPECT_EQ(foreign, 0x80000001u);
+    EXPECT_TRUE(sim::Window(foreign).foreign);
+    EXPECT_THROW(sim::AddForeignWindow({"twice", {0, 0, 5, 5}, true, 0x80000001u}), sim::Error);
+    EXPECT_THROW(sim::Window(0x7777), sim::Error);
+}
+
+TEST_F(WindowsTest, DefaultPlacementAndChildrenInTheClientArea) {
+    HWND w = CreateWindowExA(0, kTestClass, "d", WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                             CW_USEDEFAULT, CW_USEDEFAULT, 425, 300, 0, 0, 0, nullptr);
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(w, &r));
+    EXPECT_EQ(r.left, sim::kDefaultX);
+    EXPECT_EQ(r.top, sim::kDefaultY);
+    EXPECT_EQ(r.right - r.left, 425);
+    EXPECT_EQ(r.bottom - r.top, 300);
+    HWND c = MakeChild(w, "BUTTON", 5, 0, {9, 82, 408, 191});
+    ASSERT_TRUE(GetWindowRect(c, &r));
+    POINT o = sim::ClientOrigin(w);
+    EXPECT_EQ(o.x, sim::kDefaultX + sim::kFrameWidth);
+    EXPECT_EQ(o.y, sim::kDefaultY + sim::kFrameWidth + sim::kCaptionHeight);
+    EXPECT_EQ(r.left, o.x + 9);
+    EXPECT_EQ(r.top, o.y + 82);
+    // The child moves with its parent.
+    SetWindowPos(w, HWND_TOP, 200, 100, 0, 0, SWP_NOSIZE);
+    ASSERT_TRUE(GetWindowRect(c, &r));
+    EXPECT_EQ(r.left, 200 + sim::kFrameWidth + 9);
+}
+
+LRESULT ReplacementProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER) return 77;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(WindowsTest, SetWindowLongReplacesTheProcedureAndReturnsTheOldOne) {
+    HWND w = MakeTop();
+    LONG_PTR old = SetWindowLongA(w, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(ReplacementProc));
+    EXPECT_EQ(old, reinterpret_cast<LONG_PTR>(LoggingProc));
+    Log().clear();
+    EXPECT_EQ(SendMessageA(w, WM_USER, 0, 0), 77);
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(SetWindowLongA(w, GWL_WNDPROC, old), reinterpret_cast<LONG_PTR>(ReplacementProc));
+    EXPECT_EQ(SendMessageA(w, WM_USER, 0, 0), 0);
+    EXPECT_EQ(Log().size(), 1u);
+}
+
+TEST_F(WindowsTest, DefaultHandlingOfCloseSysCommandsAndTexts) {
+    HWND w = MakeTop("first");
+    EXPECT_EQ(SendMessageA(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("second")), TRUE);
+    EXPECT_EQ(SendMessageA(w, WM_GETTEXTLENGTH, 0, 0), 6);
+    char buf[4];
+    EXPECT_EQ(SendMessageA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf)), 3);
+    EXPECT_STREQ(buf, "sec");
+
+    RECT normal{};
+    GetWindowRect(w, &normal);
+    SendMessageA(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(sim::Window(w).minimized);
+    RECT r{};
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, sim::kMinimizedX);
+    EXPECT_EQ(ShowWindow(w, SW_SHOW), TRUE);
+    EXPECT_TRUE(sim::Window(w).minimized) << "SW_SHOW does not restore";
+    ShowWindow(w, SW_SHOWNORMAL);
+    EXPECT_FALSE(sim::Window(w).minimized);
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, normal.left);
+    EXPECT_EQ(r.bottom, normal.bottom);
+
+    Log().clear();
+    SendMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+    std::vector<std::pair<HWND, UINT>> expected = {{w, WM_CLOSE}, {w, WM_DESTROY}};
+    EXPECT_EQ(Pairs(Only({WM_CLOSE, WM_DESTROY})), expected);
+    EXPECT_FALSE(sim::IsWindow(w));
+}
+
+TEST_F(WindowsTest, WindowTextIsCutToTheBufferAndMayChangeAfterTheLengthQuery) {
+    HWND own = MakeTop("abcdef");
+    HWND foreign = sim::AddForeignWindow({"uvwxyz"});
+    for (HWND w : {own, foreign}) {
+        SCOPED_TRACE(w);
+        char buf[4] = {'?', '?', '?', '?'};
+        EXPECT_EQ(GetWindowTextA(w, buf, 4), 3);
+        EXPECT_EQ(std::string(buf), std::string(sim::Window(w).title, 0, 3));
+        EXPECT_EQ(GetWindowTextA(w, buf, 0), 0);
+        sim::ChangeTitleAfterLengthQuery(w, "longer title");
+        int n = GetWindowTextLengthA(w);
+        EXPECT_EQ(n, 6);
+        std::vector<char> text(n + 1, '?');
+        EXPECT_EQ(GetWindowTextA(w, text.data(), n + 1), 6);
+        EXPECT_STREQ(text.data(), "longer");
+        EXPECT_EQ(GetWindowTextLengthA(w), 12);
+    }
+}
+
+TEST_F(WindowsTest, ShowAndEnableReportThePreviousState) {
+    HWND w = MakeTop();
+    EXPECT_NE(ShowWindow(w, SW_HIDE), FALSE);
+    EXPECT_EQ(ShowWindow(w, SW_HIDE), FALSE);
+    EXPECT_EQ(ShowWindow(w, SW_SHOW), FALSE);
+    EXPECT_TRUE(sim::IsVisible(w));
+    EXPECT_EQ(EnableWindow(w, FALSE), FALSE);  // was enabled
+    EXPECT_NE(EnableWindow(w, FALSE), FALSE);  // was disabled
+    EXPECT_NE(EnableWindow(w, TRUE), FALSE);
+    EXPECT_TRUE(sim::Window(w).enabled);
+    std::vector<Logged> enables = Only({WM_ENABLE});
+    ASSERT_EQ(enables.size(), 2u) << "WM_ENABLE only on a change";
+    EXPECT_EQ(enables[0].wParam, 0u);
+    EXPECT_EQ(enables[1].wParam, 1u);
+}
+
+struct PosCase {
+    const char* name;
+    UINT flags;
+    bool moved;
+    bool sized;
+    bool visibleAfter;
+    bool toFront;
+    bool active;
+};
+
+TEST_F(WindowsTest, SetWindowPosFollowsItsFlags) {
+    const PosCase cases[] = {
+        {"move and size", 0, true, true, true, true, true},
+        {"no size", SWP_NOSIZE, true, false, true, true, true},
+        {"no move", SWP_NOMOVE, false, true, true, true, true},
+        {"no z-order", SWP_NOZORDER | SWP_NOSIZE | SWP_NOMOVE, false, false, true, false, true},
+        {"no activate", SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE, false, false, true, true, false},
+        {"hide", SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE, false, false, false, true, false},
+    };
+    for (const PosCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Reset();
+        RegisterTestClass();
+        HWND w = MakeTop("w", kTopStyle, 0, {0, 0, 100, 100});
+        HWND other = MakeTop("other", kTopStyle, 0, {0, 0, 100, 100});
+        ASSERT_EQ(sim::ZOrder().front(), other);
+        ASSERT_EQ(sim::ActiveWindow(), other);
+        EXPECT_TRUE(SetWindowPos(w, HWND_TOP, 50, 60, 70, 80, c.flags));
+        RECT r{};
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.left == 50 && r.top == 60, c.moved);
+        EXPECT_EQ(r.right - r.left == 70 && r.bottom - r.top == 80, c.sized);
+        EXPECT_EQ(sim::IsVisible(w), c.visibleAfter);
+        EXPECT_EQ(sim::ZOrder().front() == w, c.toFront);
+        EXPECT_EQ(sim::ActiveWindow() == w, c.active);
+    }
+}
+
+TEST_F(WindowsTest, SetWindowPosShowsAHiddenWindowAndSendsPositionMessages) {
+    HWND w = MakeTop("w", WS_CAPTION);
+    EXPECT_FALSE(sim::IsVisible(w));
+    Log().clear();
+    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+    EXPECT_TRUE(sim::IsVisible(w));
+    std::vector<std::pair<HWND, UINT>> expected = {{w, WM_WINDOWPOSCHANGING},
+                                                   {w, WM_WINDOWPOSCHANGED}};
+    EXPECT_EQ(Pairs(Only({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED})), expected);
+}
+
+TEST_F(WindowsTest, TopmostWindowsStayInFrontOfOthers) {
+    HWND a = MakeTop("a");
+    HWND b = MakeTop("b");
+    SetWindowPos(a, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    EXPECT_TRUE(sim::Window(a).topmost);
+    HWND c = MakeTop("c");
+    SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    std::vector<HWND> expected = {a, b, c};
+    EXPECT_EQ(sim::ZOrder(), expected) << "a topmost window is not passed by HWND_TOP";
+    SetWindowPos(a, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    EXPECT_FALSE(sim::Window(a).topmost);
+    HWND d = sim::AddForeignWindow({"foreign topmost", {0, 0, 10, 10}, true, 0, "F", 0, 0, true});
+    expected = {d, a, b, c};
+    EXPECT_EQ(sim::ZOrder(), expected);
+}
+
+TEST_F(WindowsTest, HidingTheActiveWindowActivatesItsOwner) {
+    HWND owner = MakeTop("owner");
+    HWND other = MakeTop("other");
+    HWND owned = MakeTop("owned", kTopStyle, owner);
+    ASSERT_EQ(sim::ActiveWindow(), owned);
+    ShowWindow(owned, SW_HIDE);
+    EXPECT_EQ(sim::ActiveWindow(), owner);
+    (void)other;
+}
+
+TEST_F(WindowsTest, WindowFromPointHitTestsAsAUserSeesTheScreen) {
+    HWND back = MakeTop("back", kTopStyle, 0, {0, 0, 500, 500});
+    HWND front = MakeTop("front", kTopStyle, 0, {300, 300, 600, 600});
+    HWND button = MakeChild(front, "BUTTON", 1, 0, {0, 0, 50, 20});
+    HWND disabled = MakeChild(front, "BUTTON", 2, WS_DISABLED, {60, 0, 110, 20});
+    HWND label = MakeChild(front, "STATIC", 3, 0, {120, 0, 170, 20});
+    HWND notifying = MakeChild(front, "STATIC", 4, SS_NOTIFY, {180, 0, 230, 20});
+    HWND topmost = sim::AddForeignWindow({"topmost", {0, 0, 100, 100}, true, 0, "F", 0, 0, true});
+    HWND hidden = sim::AddForeignWindow({"hidden", {700, 700, 800, 800}, false});
+    HWND gone = sim::AddForeignWindow({"gone", {800, 0, 900, 100}});
+    sim::DestroyForeign(gone);
+    HWND minimized = MakeTop("minimized", kTopStyle, 0, {900, 600, 1000, 700});
+    ShowWindow(minimized, SW_MINIMIZE);
+    SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+
+    auto at = [](RECT r, int dx = 5, int dy = 5) { return POINT{r.left + dx, r.top + dy}; };
+    struct Case {
+        const char* what;
+        POINT point;
+        HWND expected;
+    };
+    const Case cases[] = {
+        {"a child before its parent", at(sim::Window(button).rect), button},
+        {"a disabled child lets the point through", at(sim::Window(disabled).rect), front},
+        {"a plain static is transparent", at(sim::Window(label).rect), front},
+        {"a static with SS_NOTIFY is hit", at(sim::Window(notifying).rect), notifying},
+        {"the front window over the one behind", POINT{350, 450}, front},
+        {"the window behind where nothing covers it", POINT{200, 200}, back},
+        {"topmost before others", POINT{50, 50}, topmost},
+        {"a hidden window is not hit", POINT{750, 750}, 0},
+        {"a destroyed window is not hit", POINT{850, 50}, 0},
+        {"a minimized window is not at its old place", POINT{950, 650}, 0},
+        {"the right and bottom edges are outside", POINT{600, 600}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowFromPoint(c.point), c.expected) << c.what;
+    }
+    (void)hidden;
+}
+
+}  // namespace
+}  // namespace simtest

@@ -1,0 +1,543 @@
+// The driver's hands and eyes: real input through SendInput, and what a user
+// sees read back from other processes' windows.
+#include <cstdio>
+#include <cwchar>
+
+#include "tests/wine/driver/driver.h"
+
+namespace driver {
+namespace {
+
+// A program that does not answer a sent message within this time counts as hung.
+constexpr UINT kAnswerMs = 5000;
+// Time a button or key is held down, as a quick user does.
+constexpr DWORD kHoldMs = 40;
+// Pause after an input event, so the receiving thread gets to it in order.
+constexpr DWORD kSettleMs = 20;
+
+std::vector<Process*>& Started() {
+    static std::vector<Process*> started;
+    return started;
+}
+
+void WriteUtf8(const std::wstring& text) {
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                   nullptr, 0, nullptr, nullptr);
+    std::string bytes(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(),
+                        size, nullptr, nullptr);
+    bytes += '\n';
+    fwrite(bytes.data(), 1, bytes.size(), stdout);
+    fflush(stdout);
+}
+
+}  // namespace
+
+LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kAnswerMs,
+                             &result)) {
+        wchar_t text[120];
+        swprintf(text, 120, L"window %ls did not answer message 0x%04X within %u ms",
+                 HandleNumber(window).c_str(), message, kAnswerMs);
+        Fail(text);
+    }
+    return static_cast<LRESULT>(result);
+}
+
+namespace {
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendTo(window, message, wParam, lParam);
+}
+
+HWND Control(HWND parent, int id) {
+    HWND control = GetDlgItem(parent, id);
+    if (!control) {
+        Fail(L"control " + std::to_wstring(id) + L" not found in window " + HandleNumber(parent));
+    }
+    return control;
+}
+
+std::wstring TextOf(HWND window) {
+    LRESULT length = Send(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    LRESULT copied = Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
+// Absolute SendInput coordinates: 0..65535 over the primary screen.
+LONG Normalised(LONG value, int extent) {
+    return static_cast<LONG>((static_cast<long long>(value) * 65536 + extent - 1) / extent);
+}
+
+void SendMouse(POINT screen, DWORD buttonFlags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = Normalised(screen.x, GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = Normalised(screen.y, GetSystemMetrics(SM_CYSCREEN));
+    // Every event carries its position: a bare button event lands wherever Wine
+    // last saw the cursor, which can be the previous place.
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttonFlags;
+    if (SendInput(1, &input, sizeof input) != 1) {
+        Fail(L"SendInput refused a mouse event");
+    }
+}
+
+void SendKey(WORD virtualKey, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = flags;
+    if (SendInput(1, &input, sizeof input) != 1) {
+        Fail(L"SendInput refused a key event");
+    }
+}
+
+void ButtonClick(POINT screen, DWORD down, DWORD up) {
+    MoveMouse(screen);
+    SendMouse(screen, down);
+    Sleep(kHoldMs);
+    SendMouse(screen, up);
+    Sleep(kSettleMs);
+}
+
+bool IsClass(HWND window, const wchar_t* className) {
+    return _wcsicmp(ClassOf(window).c_str(), className) == 0;
+}
+
+// Finds the span of points along a line for which the window's own hit test
+// gives `code`, and returns its middle.
+bool FindHitSpan(HWND window, POINT from, int dx, int dy, int steps, LRESULT code, POINT* middle) {
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < steps; ++i) {
+        POINT p{from.x + dx * i, from.y + dy * i};
+        if (Send(window, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)) == code) {
+            if (first < 0) first = i;
+            last = i;
+        } else if (first >= 0) {
+            break;
+        }
+    }
+    if (first < 0) return false;
+    int mid = (first + last) / 2;
+    *middle = POINT{from.x + dx * mid, from.y + dy * mid};
+    return true;
+}
+
+POINT CaptionButtonPoint(HWND window, LRESULT code, const wchar_t* name) {
+    RECT r = WindowRect(window);
+    POINT caption{};
+    // Down the middle of the window to find the caption bar's rows.
+    if (!FindHitSpan(window, POINT{(r.left + r.right) / 2, r.top}, 0, 1, 60, HTCAPTION, &caption)) {
+        Fail(L"no caption found on window " + HandleNumber(window));
+    }
+    POINT button{};
+    // Then from the right edge leftwards along the caption for the button.
+    if (!FindHitSpan(window, POINT{r.right - 1, caption.y}, -1, 0, 120, code, &button)) {
+        Fail(std::wstring(L"no ") + name + L" found on window " + HandleNumber(window));
+    }
+    return button;
+}
+
+}  // namespace
+
+// ---- Reporting -------------------------------------------------------------
+
+void Log(const std::wstring& text) { WriteUtf8(text); }
+
+void Step(const std::wstring& text) {
+    static int number = 0;
+    WriteUtf8(L"step " + std::to_wstring(++number) + L": " + text);
+}
+
+void Fail(const std::wstring& what) { throw ScenarioFailed{what}; }
+
+void ExpectEqual(const std::wstring& what, const std::wstring& expected, const std::wstring& seen) {
+    if (expected == seen) {
+        Log(L"  ok   " + what + L": " + Quote(seen));
+        return;
+    }
+    Log(L"  FAIL " + what + L"\n         expected " + Quote(expected) + L"\n         seen     " +
+        Quote(seen));
+    Fail(what);
+}
+
+void ExpectEqual(const std::wstring& what, long long expected, long long seen) {
+    if (expected == seen) {
+        Log(L"  ok   " + what + L": " + std::to_wstring(seen));
+        return;
+    }
+    Log(L"  FAIL " + what + L": expected " + std::to_wstring(expected) + L", seen " +
+        std::to_wstring(seen));
+    Fail(what);
+}
+
+void ExpectTrue(const std::wstring& what, bool seen) {
+    Log((seen ? L"  ok   " : L"  FAIL ") + what);
+    if (!seen) Fail(what);
+}
+
+std::wstring Quote(const std::wstring& text) {
+    std::wstring quoted = L"\"";
+    for (wchar_t c : text) {
+        if (c == L'\r') {
+            quoted += L"\\r";
+        } else if (c == L'\n') {
+            quoted += L"\\n";
+        } else if (c < 0x20) {
+            wchar_t code[8];
+            swprintf(code, 8, L"\\x%02X", c);
+            quoted += code;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + L"\"";
+}
+
+std::wstring RectText(const RECT& r) {
+    return L"(" + std::to_wstring(r.left) + L", " + std::to_wstring(r.top) + L") " +
+           std::to_wstring(r.right - r.left) + L" x " + std::to_wstring(r.bottom - r.top);
+}
+
+std::wstring HandleNumber(HWND window) {
+    return std::to_wstring(static_cast<unsigned long>(
+        static_cast<UINT32>(reinterpret_cast<UINT_PTR>(window))));
+}
+
+std::wstring Describe(HWND window) {
+    if (!IsWindow(window)) return L"window " + HandleNumber(window) + L" (gone)";
+    RECT r{};
+    GetWindowRect(window, &r);
+    return L"window " + HandleNumber(window) + L" class " + Quote(ClassOf(window)) +
+           L" caption " + Quote(CaptionOf(window)) + L" process " +
+           std::to_wstring(ProcessOf(window)) + L" at " + RectText(r) +
+           (IsWindowVisible(window) ? L" visible" : L" hidden");
+}
+
+// ---- Waiting ---------------------------------------------------------------
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD deadlineMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (condition()) return true;
+        if (GetTickCount() - start >= deadlineMs) return false;
+        Sleep(kPollMs);
+    }
+}
+
+void WaitFor(const std::wstring& what, const std::function<bool()>& condition, DWORD deadlineMs) {
+    DWORD start = GetTickCount();
+    if (WaitUntil(condition, deadlineMs)) {
+        Log(L"  ok   " + what + L" (after " + std::to_wstring(GetTickCount() - start) + L" ms)");
+        return;
+    }
+    Log(L"  FAIL " + what + L": not seen within " + std::to_wstring(deadlineMs) + L" ms");
+    Fail(what);
+}
+
+void ExpectStays(const std::wstring& what, const std::function<bool()>& condition, DWORD periodMs) {
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < periodMs) {
+        if (!condition()) {
+            Log(L"  FAIL " + what + L": changed after " + std::to_wstring(GetTickCount() - start) +
+                L" ms");
+            Fail(what);
+        }
+        Sleep(kPollMs);
+    }
+    Log(L"  ok   " + what + L" (for " + std::to_wstring(periodMs) + L" ms)");
+}
+
+// ---- Processes -------------------------------------------------------------
+
+namespace {
+
+// Quotes one argument so that CommandLineToArgvW gives it back unchanged.
+std::wstring QuoteArgument(const std::wstring& arg) {
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == L'"') {
+            quoted.append(backslashes * 2 + 1, L'\\');
+        } else {
+            quoted.append(backslashes, L'\\');
+        }
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+}  // namespace
+
+Process* StartProcess(const std::wstring& name, const std::wstring& exe,
+                      const std::vector<std::wstring>& args) {
+    std::wstring commandLine = QuoteArgument(exe);
+    for (const std::wstring& arg : args) commandLine += L" " + QuoteArgument(arg);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    auto* process = new Process{};
+    process->name = name;
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process->info)) {
+        DWORD error = GetLastError();
+        delete process;
+        Fail(L"could not start " + name + L" (" + exe + L"), error " + std::to_wstring(error));
+    }
+    Started().push_back(process);
+    Log(L"  started " + name + L", process " + std::to_wstring(process->info.dwProcessId));
+    return process;
+}
+
+bool HasExited(const Process& process) {
+    return WaitForSingleObject(process.info.hProcess, 0) == WAIT_OBJECT_0;
+}
+
+DWORD WaitForExit(const Process& process, DWORD deadlineMs) {
+    if (WaitForSingleObject(process.info.hProcess, deadlineMs) != WAIT_OBJECT_0) {
+        Log(L"  FAIL " + process.name + L" still running after " + std::to_wstring(deadlineMs) +
+            L" ms");
+        Fail(process.name + L" did not end");
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process.info.hProcess, &code);
+    return code;
+}
+
+void TerminateAll() {
+    for (Process* process : Started()) {
+        if (!HasExited(*process)) {
+            TerminateProcess(process->info.hProcess, 1);
+            WaitForSingleObject(process->info.hProcess, 5000);
+        }
+        CloseHandle(process->info.hProcess);
+        CloseHandle(process->info.hThread);
+        delete process;
+    }
+    Started().clear();
+}
+
+// ---- The user's hands ------------------------------------------------------
+
+void MoveMouse(POINT screen) {
+    SendMouse(screen, 0);
+    bool arrived = WaitUntil(
+        [&] {
+            POINT now{};
+            GetCursorPos(&now);
+            return now.x == screen.x && now.y == screen.y;
+        },
+        2000);
+    if (!arrived) {
+        POINT now{};
+        GetCursorPos(&now);
+        Fail(L"the cursor went to (" + std::to_wstring(now.x) + L", " + std::to_wstring(now.y) +
+             L") instead of (" + std::to_wstring(screen.x) + L", " + std::to_wstring(screen.y) +
+             L")");
+    }
+    Sleep(kSettleMs);
+}
+
+void Click(POINT screen) { ButtonClick(screen, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }
+
+void LeftDown(POINT screen) { SendMouse(screen, MOUSEEVENTF_LEFTDOWN); }
+
+void LeftUp(POINT screen) { SendMouse(screen, MOUSEEVENTF_LEFTUP); }
+
+void RightClick(POINT screen) { ButtonClick(screen, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }
+
+void PressKey(WORD virtualKey) {
+    SendKey(virtualKey, 0);
+    Sleep(kHoldMs);
+    SendKey(virtualKey, KEYEVENTF_KEYUP);
+    Sleep(kSettleMs);
+}
+
+POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// ---- The user's eyes -------------------------------------------------------
+
+DWORD ProcessOf(HWND window) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    return processId;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[256] = L"";
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+std::wstring CaptionOf(HWND window) {
+    int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    int copied = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
+std::wstring ControlText(HWND parent, int id) { return TextOf(Control(parent, id)); }
+
+RECT WindowRect(HWND window) {
+    RECT r{};
+    if (!GetWindowRect(window, &r)) Fail(L"no rectangle for window " + HandleNumber(window));
+    return r;
+}
+
+RECT ControlRect(HWND parent, int id) { return WindowRect(Control(parent, id)); }
+
+int ButtonCheck(HWND parent, int id) {
+    return static_cast<int>(Send(Control(parent, id), BM_GETCHECK, 0, 0));
+}
+
+int ListCount(HWND parent, int id) {
+    return static_cast<int>(Send(Control(parent, id), LB_GETCOUNT, 0, 0));
+}
+
+std::wstring ListText(HWND parent, int id, int index) {
+    HWND list = Control(parent, id);
+    LRESULT length = Send(list, LB_GETTEXTLEN, index, 0);
+    if (length == LB_ERR) Fail(L"list " + std::to_wstring(id) + L" has no entry " +
+                               std::to_wstring(index));
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    LRESULT copied = Send(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(copied < 0 ? 0 : copied));
+    return text;
+}
+
+std::vector<std::wstring> ListTexts(HWND parent, int id) {
+    std::vector<std::wstring> texts;
+    int count = ListCount(parent, id);
+    for (int i = 0; i < count; ++i) texts.push_back(ListText(parent, id, i));
+    return texts;
+}
+
+int ComboCount(HWND parent, int id) {
+    return static_cast<int>(Send(Control(parent, id), CB_GETCOUNT, 0, 0));
+}
+
+std::wstring ComboText(HWND parent, int id, int index) {
+    HWND combo = Control(parent, id);
+    LRESULT length = Send(combo, CB_GETLBTEXTLEN, index, 0);
+    if (length == CB_ERR) Fail(L"drop-down list " + std::to_wstring(id) + L" has no entry " +
+                               std::to_wstring(index));
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    LRESULT copied = Send(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(copied < 0 ? 0 : copied));
+    return text;
+}
+
+std::vector<std::wstring> ComboTexts(HWND parent, int id) {
+    std::vector<std::wstring> texts;
+    int count = ComboCount(parent, id);
+    for (int i = 0; i < count; ++i) texts.push_back(ComboText(parent, id, i));
+    return texts;
+}
+
+namespace {
+
+struct TopLevelSearch {
+    DWORD processId;
+    const wchar_t* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param) {
+    auto* s = reinterpret_cast<TopLevelSearch*>(param);
+    if (ProcessOf(window) == s->processId && IsWindowVisible(window) &&
+        (!s->className || IsClass(window, s->className))) {
+        s->found.push_back(window);
+    }
+    return TRUE;
+}
+
+// The text a user reads in a message box: every static control that has text
+// (the icon is a static without text).
+BOOL CALLBACK CollectStatics(HWND child, LPARAM param) {
+    if (IsClass(child, L"Static") && IsWindowVisible(child)) {
+        reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className) {
+    TopLevelSearch search{processId, className, {}};
+    EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindTopLevel(DWORD processId, const wchar_t* className) {
+    std::vector<HWND> found = TopLevelWindows(processId, className);
+    return found.empty() ? nullptr : found.front();
+}
+
+MessageBoxSeen FindMessageBox(DWORD processId) {
+    MessageBoxSeen box;
+    box.window = FindTopLevel(processId, L"#32770");
+    if (!box.window) return box;
+    box.caption = CaptionOf(box.window);
+    std::vector<HWND> statics;
+    EnumChildWindows(box.window, CollectStatics, reinterpret_cast<LPARAM>(&statics));
+    for (HWND child : statics) box.text += TextOf(child);
+    return box;
+}
+
+MessageBoxSeen WaitForMessageBox(DWORD processId, DWORD deadlineMs) {
+    MessageBoxSeen box;
+    WaitFor(L"a message box appears", [&] {
+        box = FindMessageBox(processId);
+        return box.window != nullptr && !box.text.empty();
+    }, deadlineMs);
+    return box;
+}
+
+void CloseMessageBoxWithEnter(const MessageBoxSeen& box) {
+    // Enter goes to the active window: the box must have come to the front.
+    WaitFor(L"the message box is the active window",
+            [&] { return GetForegroundWindow() == box.window; }, 3000);
+    PressKey(VK_RETURN);
+    WaitFor(L"the message box has closed", [&] { return !IsWindow(box.window); });
+}
+
+POINT CloseBoxPoint(HWND window) { return CaptionButtonPoint(window, HTCLOSE, L"close box"); }
+
+POINT MinimizeBoxPoint(HWND window) {
+    return CaptionButtonPoint(window, HTMINBUTTON, L"minimize box");
+}
+
+// ---- Screenshots -----------------------------------------------------------
+
+void TakeScreenshot(const std::wstring& name, const RECT& r) {
+    if (Opts().shotDir.empty()) {
+        Log(L"  (no screenshot folder given: " + name + L".png not taken)");
+        return;
+    }
+    std::wstring base = Opts().shotDir + L"\\" + name;
+    std::wstring png = base + L".png";
+    DeleteFileW(png.c_str());
+    // The run script watches for *.req files: "x y width height", written whole
+    // under another name first so that it never reads half a request.
+    std::wstring partial = base + L".part";
+    FILE* file = _wfopen(partial.c_str(), L"w");
+    if (!file) Fail(L"cannot write " + partial);
+    fprintf(file, "%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    fclose(file);
+    MoveFileExW(partial.c_str(), (base + L".req").c_str(), MOVEFILE_REPLACE_EXISTING);
+    WaitFor(L"screenshot " + name + L".png of " + RectText(r) + L" written",
+            [&] { return GetFileAttributesW(png.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
+}
+
+}  // namespace driver

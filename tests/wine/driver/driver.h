@@ -1,0 +1,140 @@
+// The test driver: plays the user of Mikazuki on a real (Wine) desktop with real
+// input, and reads back what the user would see. One scenario per run.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace driver {
+
+// ---- Reporting -------------------------------------------------------------
+
+// A failed expectation ends the scenario; main() reports it and exits non-zero.
+struct ScenarioFailed {
+    std::wstring what;
+};
+
+void Log(const std::wstring& text);
+void Step(const std::wstring& text);
+[[noreturn]] void Fail(const std::wstring& what);
+
+// Logs "expected ... seen ..." and fails when they differ.
+void ExpectEqual(const std::wstring& what, const std::wstring& expected, const std::wstring& seen);
+void ExpectEqual(const std::wstring& what, long long expected, long long seen);
+void ExpectTrue(const std::wstring& what, bool seen);
+
+std::wstring Quote(const std::wstring& text);  // "text" with control characters escaped
+std::wstring RectText(const RECT& r);          // (left, top) w x h
+std::wstring HandleNumber(HWND window);        // unsigned decimal, as Mikazuki shows it
+std::wstring Describe(HWND window);            // number, class, caption, process, place
+
+// ---- Waiting ---------------------------------------------------------------
+
+constexpr DWORD kPollMs = 10;
+constexpr DWORD kDefaultDeadlineMs = 10000;
+
+// Polls every kPollMs until the condition holds; false after the deadline.
+bool WaitUntil(const std::function<bool()>& condition, DWORD deadlineMs = kDefaultDeadlineMs);
+// The same, failing the scenario with `what` when the deadline passes.
+void WaitFor(const std::wstring& what, const std::function<bool()>& condition,
+             DWORD deadlineMs = kDefaultDeadlineMs);
+// Checks that the condition keeps holding for the whole period (fails at once if not).
+void ExpectStays(const std::wstring& what, const std::function<bool()>& condition, DWORD periodMs);
+
+// ---- Processes -------------------------------------------------------------
+
+struct Process {
+    PROCESS_INFORMATION info{};
+    std::wstring name;
+};
+
+// Starts `exe` with the arguments (each quoted); the process ends with the driver.
+Process* StartProcess(const std::wstring& name, const std::wstring& exe,
+                      const std::vector<std::wstring>& args);
+bool HasExited(const Process& process);
+// Waits for the end of the process and returns its exit code; fails after the deadline.
+DWORD WaitForExit(const Process& process, DWORD deadlineMs = kDefaultDeadlineMs);
+void TerminateAll();  // every process started and still running
+
+// ---- The user's hands ------------------------------------------------------
+
+void MoveMouse(POINT screen);
+void Click(POINT screen);       // left button
+void LeftDown(POINT screen);    // the two halves of a click, for timing-sensitive checks
+void LeftUp(POINT screen);
+void RightClick(POINT screen);
+void PressKey(WORD virtualKey);  // down, a short hold, up
+POINT Centre(const RECT& r);
+
+// ---- The user's eyes -------------------------------------------------------
+
+// Sends a message to another process's window; a program that does not answer
+// within a few seconds fails the scenario (a hang shows as such, not as a timeout).
+LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+DWORD ProcessOf(HWND window);
+std::wstring ClassOf(HWND window);
+std::wstring CaptionOf(HWND window);                   // GetWindowTextW
+std::wstring ControlText(HWND parent, int id);         // WM_GETTEXT
+RECT WindowRect(HWND window);
+RECT ControlRect(HWND parent, int id);                 // screen rectangle of a control
+int ButtonCheck(HWND parent, int id);                  // BM_GETCHECK
+int ListCount(HWND parent, int id);                    // LB_GETCOUNT
+std::wstring ListText(HWND parent, int id, int index);  // LB_GETTEXT
+std::vector<std::wstring> ListTexts(HWND parent, int id);
+int ComboCount(HWND parent, int id);                    // CB_GETCOUNT
+std::wstring ComboText(HWND parent, int id, int index);  // CB_GETLBTEXT
+std::vector<std::wstring> ComboTexts(HWND parent, int id);
+
+// Visible top-level windows of one process, optionally only of one class.
+std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className = nullptr);
+// The first visible top-level window of the process with that class (0 if none).
+HWND FindTopLevel(DWORD processId, const wchar_t* className);
+
+// A message box on the screen: its window, caption and text as shown.
+struct MessageBoxSeen {
+    HWND window = nullptr;
+    std::wstring caption;
+    std::wstring text;
+};
+// The message box that the process shows (0 window if none).
+MessageBoxSeen FindMessageBox(DWORD processId);
+// Waits for a message box of the process and returns what it shows.
+MessageBoxSeen WaitForMessageBox(DWORD processId, DWORD deadlineMs = kDefaultDeadlineMs);
+// Closes a message box with Enter, as a user does, and waits until it is gone.
+void CloseMessageBoxWithEnter(const MessageBoxSeen& box);
+
+// Screen points of a window's caption buttons, checked with WM_NCHITTEST.
+POINT CloseBoxPoint(HWND window);
+POINT MinimizeBoxPoint(HWND window);
+
+// ---- Screenshots -----------------------------------------------------------
+
+// Asks the run script for a PNG of a screen rectangle and waits until it is written.
+// Does nothing (and says so) when the run has no screenshot folder.
+void TakeScreenshot(const std::wstring& name, const RECT& screenRect);
+
+// ---- Scenarios -------------------------------------------------------------
+
+struct Options {
+    std::wstring mikazukiExe;  // Windows path
+    std::wstring targetExe;    // Windows path
+    std::wstring shotDir;      // folder for screenshot requests, empty for none
+    std::wstring urlLog;       // file the browser stand-in writes, empty for none
+    std::wstring probeDll;     // mikazuki_probe.dll, for reading the menu bar
+    int expectedCodePage = 0;  // 0: any
+};
+
+const Options& Opts();
+
+struct Scenario {
+    const wchar_t* name;
+    const wchar_t* summary;
+    void (*run)();
+};
+
+const std::vector<Scenario>& Scenarios();
+
+}  // namespace driver

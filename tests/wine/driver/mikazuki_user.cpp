@@ -1,0 +1,280 @@
+// The steps a Mikazuki user takes, shared by the scenarios.
+#include "tests/wine/driver/mikazuki_user.h"
+
+#include <cstdio>
+#include <cwchar>
+
+#include "resources/resource.h"
+
+namespace driver {
+
+const wchar_t kMainCaption[] = L"Mikazuki Ver.0.1";
+const wchar_t kSeparator[] = L"/\\/";
+
+namespace {
+
+// The target program writes this file once its windows are up.
+const wchar_t kTargetReport[] = L"target-report.txt";
+
+std::vector<std::string> ReadLines(const std::wstring& path) {
+    std::vector<std::string> lines;
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file) return lines;
+    char buffer[2048];
+    while (fgets(buffer, sizeof buffer, file)) {
+        std::string line = buffer;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        lines.push_back(line);
+    }
+    fclose(file);
+    return lines;
+}
+
+}  // namespace
+
+Mikazuki StartMikazuki() {
+    Step(L"start mikazuki.exe");
+    Mikazuki m;
+    m.process = StartProcess(L"mikazuki.exe", Opts().mikazukiExe, {});
+    m.processId = m.process->info.dwProcessId;
+    WaitFor(L"a visible window of class NORMAL0 with the caption " + Quote(kMainCaption), [&] {
+        if (HasExited(*m.process)) Fail(L"mikazuki.exe ended during start-up");
+        m.main = FindTopLevel(m.processId, L"NORMAL0");
+        return m.main && CaptionOf(m.main) == kMainCaption;
+    });
+    return m;
+}
+
+Targets StartTargets(const std::vector<TargetSpec>& specs) {
+    Step(L"start the target program with " + std::to_wstring(specs.size()) + L" window(s)");
+    DeleteFileW(kTargetReport);
+    std::vector<std::wstring> args = {L"--report", kTargetReport};
+    for (const TargetSpec& spec : specs) {
+        const RECT& r = spec.rect;
+        args.insert(args.end(), {L"--window", std::to_wstring(r.left), std::to_wstring(r.top),
+                                 std::to_wstring(r.right - r.left),
+                                 std::to_wstring(r.bottom - r.top), spec.title});
+    }
+    Targets targets;
+    targets.process = StartProcess(L"mikazuki_target.exe", Opts().targetExe, args);
+    std::vector<std::string> report;
+    WaitFor(L"the target program reports its windows", [&] {
+        if (HasExited(*targets.process)) Fail(L"the target program ended during start-up");
+        report = ReadLines(kTargetReport);
+        return !report.empty() && report.back() == "ready";
+    });
+    for (const std::string& line : report) {
+        unsigned long handle = 0;
+        unsigned codePage = 0;
+        if (sscanf(line.c_str(), "window %lu", &handle) == 1) {
+            targets.windows.push_back(reinterpret_cast<HWND>(static_cast<UINT_PTR>(handle)));
+        } else if (sscanf(line.c_str(), "codepage %u", &codePage) == 1 &&
+                   Opts().expectedCodePage != 0) {
+            ExpectEqual(L"ANSI code page of the programs started here", Opts().expectedCodePage,
+                        codePage);
+        }
+    }
+    ExpectEqual(L"target windows reported", static_cast<long long>(specs.size()),
+                static_cast<long long>(targets.windows.size()));
+    for (size_t i = 0; i < specs.size(); ++i) {
+        HWND window = targets.windows[i];
+        WaitFor(L"target " + Quote(specs[i].title) + L" visible",
+                [&] { return IsWindowVisible(window) != FALSE; });
+        ExpectEqual(L"target " + std::to_wstring(i) + L" caption", specs[i].title,
+                    CaptionOf(window));
+        ExpectEqual(L"target " + std::to_wstring(i) + L" place", RectText(specs[i].rect),
+                    RectText(WindowRect(window)));
+    }
+    return targets;
+}
+
+std::wstring SuccessText(HWND captured) {
+    return std::wstring(L"ウインドウの取得ができました！\r\nハンドル番号は、『") +
+           HandleNumber(captured) + L"』です。（わからなければ無視してください）";
+}
+
+void CaptureByUser(const Mikazuki& m, HWND target, const std::wstring& title, int index) {
+    Step(L"capture " + Quote(title) + L": check the box, point at it, press Enter");
+    int entriesBefore = ListCount(m.main, IDC_MAIN_LIST);
+    ExpectEqual(L"entries before the capture", index, entriesBefore);
+    Click(Centre(ControlRect(m.main, IDC_CAPTURE_CHECK)));
+    WaitFor(L"the capture box is checked (pressed)",
+            [&] { return ButtonCheck(m.main, IDC_CAPTURE_CHECK) == BST_CHECKED; });
+    // Point at the middle of the target's client part, as a user would.
+    RECT r = WindowRect(target);
+    POINT aim{(r.left + r.right) / 2, (r.top + r.bottom) / 2 + 10};
+    MoveMouse(aim);
+    ExpectTrue(L"the window under the cursor is the target",
+               WindowFromPoint(aim) == target);
+    PressKey(VK_RETURN);
+
+    MessageBoxSeen box = WaitForMessageBox(m.processId);
+    ExpectEqual(L"message box caption", L"Success", box.caption);
+    if (box.text != SuccessText(target)) {
+        // Say which window was taken instead, to tell a wrong point from a wrong number.
+        size_t open = box.text.find(L'『');
+        unsigned long number = open == std::wstring::npos ? 0 : wcstoul(&box.text[open + 1], nullptr, 10);
+        Log(L"  the message names " +
+            Describe(reinterpret_cast<HWND>(static_cast<UINT_PTR>(number))));
+        Log(L"  the target is " + Describe(target));
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        Log(L"  the cursor is at (" + std::to_wstring(cursor.x) + L", " +
+            std::to_wstring(cursor.y) + L") over " + Describe(WindowFromPoint(cursor)));
+    }
+    ExpectEqual(L"message box text", SuccessText(target), box.text);
+    ExpectTrue(L"the message box belongs to the main window",
+               GetWindow(box.window, GW_OWNER) == m.main);
+    ExpectEqual(L"capture box after the capture", BST_UNCHECKED,
+                ButtonCheck(m.main, IDC_CAPTURE_CHECK));
+    ExpectEqual(L"entries after the capture", index + 1, ListCount(m.main, IDC_MAIN_LIST));
+    ExpectEqual(L"new entry", title + kSeparator + std::to_wstring(index),
+                ListText(m.main, IDC_MAIN_LIST, index));
+
+    Step(L"close the success message with Enter");
+    CloseMessageBoxWithEnter(box);
+    // The Enter that closed the box must not capture again: watch a few dozen ticks.
+    ExpectStays(L"no further capture and no further message", [&] {
+        return ListCount(m.main, IDC_MAIN_LIST) == index + 1 &&
+               FindMessageBox(m.processId).window == nullptr;
+    }, 500);
+}
+
+void PickEntry(const Mikazuki& m, int index) {
+    HWND list = GetDlgItem(m.main, IDC_MAIN_LIST);
+    int height = static_cast<int>(SendTo(list, LB_GETITEMHEIGHT, 0, 0));
+    int top = static_cast<int>(SendTo(list, LB_GETTOPINDEX, 0, 0));
+    POINT origin{0, 0};
+    ClientToScreen(list, &origin);
+    POINT aim{origin.x + 30, origin.y + (index - top) * height + height / 2};
+    Click(aim);
+    WaitFor(L"entry " + std::to_wstring(index) + L" has the caret",
+            [&] { return SendTo(list, LB_GETCARETINDEX, 0, 0) == index; });
+}
+
+void ChooseRadio(const Mikazuki& m, int id) {
+    Click(Centre(ControlRect(m.main, id)));
+    int other = id == IDC_SHOW_RADIO ? IDC_VANISH_RADIO : IDC_SHOW_RADIO;
+    WaitFor(L"radio " + std::to_wstring(id) + L" checked and " + std::to_wstring(other) +
+                L" not", [&] {
+        return ButtonCheck(m.main, id) == BST_CHECKED &&
+               ButtonCheck(m.main, other) == BST_UNCHECKED;
+    });
+}
+
+void ShowOrHideByUser(const Mikazuki& m, int index, bool show, HWND target) {
+    Step(std::wstring(show ? L"show" : L"hide") + L" entry " + std::to_wstring(index) + L" " +
+         Quote(ListText(m.main, IDC_MAIN_LIST, index)) + L": pick it, choose " +
+         (show ? L"表示" : L"消滅") + L", press させる");
+    PickEntry(m, index);
+    ChooseRadio(m, show ? IDC_SHOW_RADIO : IDC_VANISH_RADIO);
+    Click(Centre(ControlRect(m.main, IDC_ACTION_BUTTON)));
+    WaitFor(std::wstring(L"target window ") + HandleNumber(target) +
+                (show ? L" visible" : L" hidden"),
+            [&] { return (IsWindowVisible(target) != FALSE) == show; });
+}
+
+namespace {
+
+const wchar_t kProbeMessage[] = L"MikazukiDriverProbeMenu";
+const wchar_t kProbeFile[] = L"menu-probe.txt";
+
+std::wstring Wide(const std::string& utf8) {
+    int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    std::wstring text(size > 0 ? size - 1 : 0, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, text.data(), size);
+    return text;
+}
+
+// The rest of a probe line after `fields` blank-separated fields.
+std::string Tail(const std::string& line, int fields) {
+    size_t at = 0;
+    for (int i = 0; i < fields && at != std::string::npos; ++i) {
+        at = line.find(' ', at);
+        if (at != std::string::npos) ++at;
+    }
+    return at == std::string::npos ? std::string() : line.substr(at);
+}
+
+void HookProbe(const Mikazuki& m) {
+    static DWORD hookedThread = 0;
+    DWORD thread = GetWindowThreadProcessId(m.main, nullptr);
+    if (hookedThread == thread) return;
+    if (Opts().probeDll.empty()) Fail(L"reading the menu needs --probe mikazuki_probe.dll");
+    HMODULE probe = LoadLibraryW(Opts().probeDll.c_str());
+    if (!probe) Fail(L"cannot load " + Opts().probeDll);
+    auto hook = reinterpret_cast<HOOKPROC>(
+        reinterpret_cast<void*>(GetProcAddress(probe, "ProbeHook")));
+    if (!hook || !SetWindowsHookExW(WH_GETMESSAGE, hook, probe, thread)) {
+        Fail(L"cannot hook the probe into Mikazuki's thread");
+    }
+    hookedThread = thread;
+}
+
+}  // namespace
+
+std::vector<MenuBarItemSeen> ReadMenuBar(const Mikazuki& m) {
+    HookProbe(m);
+    DeleteFileW(kProbeFile);
+    PostMessageW(m.main, RegisterWindowMessageW(kProbeMessage), 0, 0);
+    std::vector<std::string> lines;
+    WaitFor(L"the menu bar read from inside Mikazuki", [&] {
+        lines = ReadLines(kProbeFile);
+        return !lines.empty() && lines.back() == "end";
+    }, 5000);
+    std::vector<MenuBarItemSeen> bar;
+    for (const std::string& line : lines) {
+        int i = 0;
+        int j = 0;
+        unsigned id = 0;
+        unsigned state = 0;
+        RECT r{};
+        if (sscanf(line.c_str(), "baritem %d %ld %ld %ld %ld", &i, &r.left, &r.top, &r.right,
+                   &r.bottom) == 5) {
+            bar.push_back(MenuBarItemSeen{Wide(Tail(line, 6)), r, {}});
+        } else if (sscanf(line.c_str(), "popupitem %d %d %u %u", &i, &j, &id, &state) == 4 &&
+                   i < static_cast<int>(bar.size())) {
+            bar[i].items.push_back(MenuItemSeen{Wide(Tail(line, 5)), id, state});
+        }
+    }
+    return bar;
+}
+
+void ChooseMenuItem(const Mikazuki& m, int barIndex, int itemIndex) {
+    std::vector<MenuBarItemSeen> bar = ReadMenuBar(m);
+    if (barIndex >= static_cast<int>(bar.size()) ||
+        itemIndex >= static_cast<int>(bar[barIndex].items.size())) {
+        Fail(L"the menu has no item " + std::to_wstring(barIndex) + L"/" +
+             std::to_wstring(itemIndex));
+    }
+    const MenuBarItemSeen& top = bar[barIndex];
+    Step(L"choose menu " + top.text + L" > " + top.items[itemIndex].text);
+    Click(Centre(top.rect));
+    HWND popup = nullptr;
+    WaitFor(L"the popup menu opens", [&] {
+        popup = FindTopLevel(m.processId, L"#32768");
+        return popup != nullptr;
+    }, 3000);
+    // Text items of one popup share one height: item j is the j-th slice of the
+    // popup's client area.
+    RECT client{};
+    GetClientRect(popup, &client);
+    POINT origin{0, 0};
+    ClientToScreen(popup, &origin);
+    int count = static_cast<int>(top.items.size());
+    int height = (client.bottom - client.top) / count;
+    POINT aim{origin.x + (client.right - client.left) / 2,
+              origin.y + itemIndex * height + height / 2};
+    // Hover first, so the menu highlights the item, then click it.
+    MoveMouse(aim);
+    Click(aim);
+    WaitFor(L"the popup menu closes", [&] { return !IsWindowVisible(popup); }, 3000);
+}
+
+void CloseMikazukiByUser(const Mikazuki& m) {
+    Step(L"click the close box of the main window");
+    Click(CloseBoxPoint(m.main));
+    ExpectEqual(L"exit code of mikazuki.exe", 0, WaitForExit(*m.process));
+}
+
+}  // namespace driver

@@ -1,0 +1,79 @@
+// What a user of Mikazuki does, step by step, on top of the driver's hands and
+// eyes: start it and a target program, capture, pick, show and hide.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/wine/driver/driver.h"
+
+namespace driver {
+
+// Main window texts as the user reads them.
+extern const wchar_t kMainCaption[];
+extern const wchar_t kSeparator[];  // between a title and its index in an entry
+
+struct Mikazuki {
+    Process* process = nullptr;
+    DWORD processId = 0;
+    HWND main = nullptr;
+};
+
+// Starts mikazuki.exe and waits for its main window with its final caption.
+Mikazuki StartMikazuki();
+
+struct TargetSpec {
+    std::wstring title;
+    RECT rect;  // screen rectangle of the window
+};
+
+struct Targets {
+    Process* process = nullptr;
+    std::vector<HWND> windows;  // in the order of the specs
+};
+
+// Starts the target program with these windows and waits until they are shown.
+Targets StartTargets(const std::vector<TargetSpec>& specs);
+
+// A capture as the user does it: check the box, point at the window, press
+// Enter; checks the success message and the new entry, then closes the message
+// with Enter. `index` is the entry's expected number.
+void CaptureByUser(const Mikazuki& m, HWND target, const std::wstring& title, int index);
+
+// The success message's text for a captured window.
+std::wstring SuccessText(HWND captured);
+
+// Clicks entry `index` of the main list and waits until it has the caret.
+void PickEntry(const Mikazuki& m, int index);
+
+// Clicks a radio button (IDC_SHOW_RADIO or IDC_VANISH_RADIO) and waits until
+// it is checked.
+void ChooseRadio(const Mikazuki& m, int id);
+
+// Picks the entry, chooses show or vanish and presses "させる"; waits until
+// the target's visibility is `visibleAfter`.
+void ShowOrHideByUser(const Mikazuki& m, int index, bool show, HWND target);
+
+// The main window's menu bar, read from inside Mikazuki's thread by the probe
+// DLL (Wine keeps menus where other processes cannot read them).
+struct MenuItemSeen {
+    std::wstring text;
+    UINT id = 0;
+    UINT state = 0;
+};
+struct MenuBarItemSeen {
+    std::wstring text;
+    RECT rect{};  // on the screen
+    std::vector<MenuItemSeen> items;
+};
+std::vector<MenuBarItemSeen> ReadMenuBar(const Mikazuki& m);
+
+// Opens menu bar item `barIndex` with a click and clicks item `itemIndex` of
+// its popup, as a user does.
+void ChooseMenuItem(const Mikazuki& m, int barIndex, int itemIndex);
+
+// Clicks the close box of the main window and checks that the process ends
+// with exit code 0.
+void CloseMikazukiByUser(const Mikazuki& m);
+
+}  // namespace driver

@@ -1,0 +1,316 @@
+// The scenarios: each plays one road of the program as a user, from start to end.
+// To add one, write a function and list it in Scenarios() at the bottom.
+#include <cstdio>
+#include <cwchar>
+
+#include "resources/resource.h"
+#include "tests/wine/driver/mikazuki_user.h"
+
+namespace driver {
+namespace {
+
+// Where the main window stands on the 1024 x 768 desktop: centred, then moved
+// 150 pixels left and up.
+constexpr RECT kMainWindowRect = {149, 84, 149 + 425, 84 + 300};
+
+// Target windows stand right of the main window, clear of it and of the taskbar.
+constexpr RECT kTargetSlots[] = {
+    {610, 90, 990, 210},
+    {610, 240, 990, 360},
+    {610, 390, 990, 510},
+};
+
+struct ControlSeen {
+    int id;
+    const wchar_t* className;
+    const wchar_t* text;
+    RECT client;  // left, top, right, bottom in the main window's client area
+    // A list box without LBS_NOINTEGRALHEIGHT shrinks to whole entries of the
+    // font it had when it was made (the system font, which depends on the
+    // locale): its height is at most the asked one.
+    bool integralHeight = false;
+};
+
+// The main window's controls as a user finds them right after start-up.
+const ControlSeen kMainControls[] = {
+    {IDC_MAIN_LIST, L"ListBox", L"", {9, 82, 9 + 399, 82 + 109}, true},
+    {IDC_SELECTED_TEXT, L"Static", L"選択したウインドウを", {41, 212, 41 + 109, 212 + 12}},
+    {IDC_SHOW_RADIO, L"Button", L"表示", {154, 200, 154 + 46, 200 + 15}},
+    {IDC_VANISH_RADIO, L"Button", L"消滅", {154, 222, 154 + 51, 222 + 15}},
+    {IDC_ACTION_BUTTON, L"Button", L"させる", {208, 203, 208 + 167, 203 + 32}},
+    {IDC_CAPTURE_CHECK, L"Button", L"ハンドルを取得する", {18, 10, 18 + 146, 10 + 62}},
+    {IDC_HINT_1, L"Static", L"←をチェックした状態で、", {168, 13, 168 + 126, 13 + 12}},
+    {IDC_HINT_2, L"Static", L"操作したいウインドウ（コントロール）の上に",
+     {168, 28, 168 + 219, 28 + 12}},
+    {IDC_HINT_3, L"Static", L"マウスカーソルを持っていって、", {168, 42, 168 + 162, 42 + 12}},
+    {IDC_HINT_4, L"Static", L"Enterを押してください", {168, 57, 168 + 112, 57 + 12}},
+};
+
+struct MenuSeen {
+    const wchar_t* text;
+    std::vector<std::pair<UINT, const wchar_t*>> items;  // command id, text
+};
+
+const MenuSeen kMenuBar[] = {
+    {L"ウインドウ", {{IDM_MINI_WINDOW, L"縮小"}, {IDM_TRAY, L"タスクトレイに格納"}}},
+    {L"ソフトについて", {{IDM_ABOUT, L"Version情報"}}},
+};
+
+// The menu bar as the main window carries it: texts, command ids, and every
+// item enabled and without a check mark.
+void CheckMenuBar(const Mikazuki& m) {
+    ExpectTrue(L"the main window has a menu bar", GetMenu(m.main) != nullptr);
+    std::vector<MenuBarItemSeen> bar = ReadMenuBar(m);
+    ExpectEqual(L"menu bar items", static_cast<long long>(std::size(kMenuBar)),
+                static_cast<long long>(bar.size()));
+    for (size_t i = 0; i < std::size(kMenuBar); ++i) {
+        std::wstring name = L"menu bar item " + std::to_wstring(i);
+        ExpectEqual(name, kMenuBar[i].text, bar[i].text);
+        ExpectEqual(name + L" items", static_cast<long long>(kMenuBar[i].items.size()),
+                    static_cast<long long>(bar[i].items.size()));
+        for (size_t j = 0; j < kMenuBar[i].items.size(); ++j) {
+            std::wstring item = name + L", item " + std::to_wstring(j);
+            ExpectEqual(item, kMenuBar[i].items[j].second, bar[i].items[j].text);
+            ExpectEqual(item + L" command", kMenuBar[i].items[j].first, bar[i].items[j].id);
+            ExpectEqual(item + L" state", 0, bar[i].items[j].state);
+        }
+    }
+    if (bar.size() == 2) {
+        ExpectTrue(L"ウインドウ stands left of ソフトについて",
+                   bar[0].rect.right <= bar[1].rect.left && bar[0].rect.top == bar[1].rect.top);
+    }
+}
+
+// Everything a user sees of a freshly started main window.
+void CheckFreshMainWindow(const Mikazuki& m) {
+    Step(L"read the fresh main window");
+    ExpectEqual(L"caption", kMainCaption, CaptionOf(m.main));
+    ExpectEqual(L"place and size", RectText(kMainWindowRect), RectText(WindowRect(m.main)));
+    POINT origin{0, 0};
+    ClientToScreen(m.main, &origin);
+    for (const ControlSeen& c : kMainControls) {
+        std::wstring name = L"control " + std::to_wstring(c.id);
+        HWND control = GetDlgItem(m.main, c.id);
+        ExpectTrue(name + L" exists and is visible",
+                   control != nullptr && IsWindowVisible(control));
+        ExpectEqual(name + L" class", c.className, ClassOf(control));
+        ExpectEqual(name + L" text", c.text, ControlText(m.main, c.id));
+        RECT r = WindowRect(control);
+        OffsetRect(&r, -origin.x, -origin.y);
+        RECT expected = c.client;
+        if (c.integralHeight) {
+            int entry = static_cast<int>(SendTo(control, LB_GETITEMHEIGHT, 0, 0));
+            RECT inside{};
+            GetClientRect(control, &inside);
+            int rows = entry > 0 ? inside.bottom / entry : 0;
+            ExpectTrue(name + L" is " + std::to_wstring(r.bottom - r.top) +
+                           L" px high, no more than asked, and shows " + std::to_wstring(rows) +
+                           L" entries of " + std::to_wstring(entry) + L" px (6 or more)",
+                       r.bottom <= expected.bottom && rows >= 6);
+            expected.bottom = r.bottom;
+        }
+        ExpectEqual(name + L" place in the client area", RectText(expected), RectText(r));
+    }
+    ExpectEqual(L"表示 checked", BST_CHECKED, ButtonCheck(m.main, IDC_SHOW_RADIO));
+    ExpectEqual(L"消滅 not checked", BST_UNCHECKED, ButtonCheck(m.main, IDC_VANISH_RADIO));
+    ExpectEqual(L"capture box not checked", BST_UNCHECKED, ButtonCheck(m.main, IDC_CAPTURE_CHECK));
+    ExpectEqual(L"entries in the list", 0, ListCount(m.main, IDC_MAIN_LIST));
+    CheckMenuBar(m);
+}
+
+TargetSpec Target(const std::wstring& title, int slot) { return {title, kTargetSlots[slot]}; }
+
+// ---- Scenarios ---------------------------------------------------------------
+
+void StartAndClose() {
+    Mikazuki m = StartMikazuki();
+    ExpectEqual(L"class of the main window", L"NORMAL0", ClassOf(m.main));
+    CheckMenuBar(m);
+    CloseMikazukiByUser(m);
+    ExpectTrue(L"the main window is gone", !IsWindow(m.main));
+}
+
+void FreshStart() {
+    Mikazuki m = StartMikazuki();
+    CheckFreshMainWindow(m);
+    CloseMikazukiByUser(m);
+}
+
+void Capture() {
+    const std::wstring title = L"三日月の的 Target";
+    Mikazuki m = StartMikazuki();
+    Targets t = StartTargets({Target(title, 0)});
+    CaptureByUser(m, t.windows[0], title, 0);
+    ExpectTrue(L"the captured window is still visible", IsWindowVisible(t.windows[0]) != FALSE);
+    CloseMikazukiByUser(m);
+}
+
+void HideAndShow() {
+    // The first title holds the separator followed by a number: read from its
+    // first separator, its entry would name entry 1, the other window.
+    const std::wstring tricky = std::wstring(L"x") + kSeparator + L"1 copy";
+    const std::wstring plain = L"Plain target";
+    Mikazuki m = StartMikazuki();
+    Targets t = StartTargets({Target(tricky, 0), Target(plain, 1)});
+    HWND trickyWindow = t.windows[0];
+    HWND plainWindow = t.windows[1];
+    CaptureByUser(m, trickyWindow, tricky, 0);
+    CaptureByUser(m, plainWindow, plain, 1);
+
+    struct Press {
+        int entry;
+        bool show;
+        HWND target;
+        HWND bystander;  // the other captured window, which must not change
+    };
+    const Press presses[] = {
+        {0, false, trickyWindow, plainWindow},
+        {0, true, trickyWindow, plainWindow},
+        {1, false, plainWindow, trickyWindow},
+        {1, true, plainWindow, trickyWindow},
+    };
+    for (const Press& p : presses) {
+        bool bystanderVisible = IsWindowVisible(p.bystander) != FALSE;
+        ShowOrHideByUser(m, p.entry, p.show, p.target);
+        ExpectEqual(L"the other captured window keeps its visibility", bystanderVisible,
+                    IsWindowVisible(p.bystander) != FALSE);
+    }
+    CloseMikazukiByUser(m);
+}
+
+void RestoreOnExit() {
+    const std::wstring first = L"隠れる窓 one";
+    const std::wstring second = L"隠れる窓 two";
+    Mikazuki m = StartMikazuki();
+    Targets t = StartTargets({Target(first, 0), Target(second, 1)});
+    CaptureByUser(m, t.windows[0], first, 0);
+    CaptureByUser(m, t.windows[1], second, 1);
+    ShowOrHideByUser(m, 0, false, t.windows[0]);
+    ShowOrHideByUser(m, 1, false, t.windows[1]);
+    ExpectTrue(L"both targets hidden",
+               !IsWindowVisible(t.windows[0]) && !IsWindowVisible(t.windows[1]));
+    CloseMikazukiByUser(m);
+    ExpectTrue(L"first target visible again", IsWindowVisible(t.windows[0]) != FALSE);
+    ExpectTrue(L"second target visible again", IsWindowVisible(t.windows[1]) != FALSE);
+}
+
+void KeepVisible() {
+    Mikazuki m = StartMikazuki();
+    RECT normal = WindowRect(m.main);
+    Step(L"click the minimize box of the main window");
+    POINT box = MinimizeBoxPoint(m.main);
+    MoveMouse(box);
+    LeftDown(box);
+    Sleep(40);
+    LeftUp(box);
+    // The window may be back within one tick of the 100 ms timer: look at once
+    // and without pause.
+    DWORD start = GetTickCount();
+    bool minimized = false;
+    while (!minimized && GetTickCount() - start < 3000) minimized = IsIconic(m.main) != FALSE;
+    ExpectTrue(L"the main window was minimized", minimized);
+    DWORD restoredAt = GetTickCount();
+    WaitFor(L"the main window is back in its normal size and place", [&] {
+        return !IsIconic(m.main) && IsWindowVisible(m.main) &&
+               RectText(WindowRect(m.main)) == RectText(normal);
+    }, 1000);
+    Log(L"  back " + std::to_wstring(GetTickCount() - restoredAt) + L" ms after it was seen "
+        L"minimized");
+    ExpectStays(L"the main window stays in its normal state",
+                [&] { return !IsIconic(m.main) && IsWindowVisible(m.main); }, 300);
+    CloseMikazukiByUser(m);
+}
+
+void MainWindowScreenshot() {
+    const std::wstring titles[] = {L"メモ帳 - 買い物リスト", L"Calculator",
+                                   std::wstring(L"Notes ") + kSeparator + L" draft"};
+    Mikazuki m = StartMikazuki();
+    Targets t = StartTargets({Target(titles[0], 0), Target(titles[1], 1), Target(titles[2], 2)});
+    for (int i = 0; i < 3; ++i) CaptureByUser(m, t.windows[i], titles[i], i);
+    PickEntry(m, 1);
+    // Move the cursor out of the picture.
+    MoveMouse(POINT{1000, 20});
+    TakeScreenshot(L"main_window", WindowRect(m.main));
+    CloseMikazukiByUser(m);
+}
+
+// The size of the font file that really draws a face name: a replaced name
+// is reported back as asked, so the file tells which font it is.
+DWORD FontFileSize(const wchar_t* asked, BYTE charset) {
+    HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, charset, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, asked);
+    HGDIOBJ old = SelectObject(screen, font);
+    DWORD size = GetFontData(screen, 0, 0, nullptr, 0);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    return size;
+}
+
+std::wstring FirstLine(const std::wstring& path) {
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file) return L"";
+    char line[512] = "";
+    bool got = fgets(line, sizeof line, file) != nullptr;
+    fclose(file);
+    if (!got) return L"";
+    wchar_t wide[512] = L"";
+    MultiByteToWideChar(CP_UTF8, 0, line, -1, wide, 512);
+    std::wstring text = wide;
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
+    return text;
+}
+
+// The harness itself, as the other scenarios rely on it: the desktop, the
+// fonts and the browser stand-in of the prefix.
+void PrefixCheck() {
+    Step(L"the shell desktop");
+    ExpectEqual(L"screen width", 1024, GetSystemMetrics(SM_CXSCREEN));
+    ExpectEqual(L"screen height", 768, GetSystemMetrics(SM_CYSCREEN));
+    HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
+    ExpectTrue(L"a taskbar is shown", taskbar != nullptr && IsWindowVisible(taskbar));
+
+    Step(L"fonts");
+    DWORD ipa = FontFileSize(L"IPAPGothic", SHIFTJIS_CHARSET);
+    ExpectTrue(L"IPAPGothic is installed", ipa != GDI_ERROR && ipa > 0);
+    ExpectEqual(L"size of the font file drawing ＭＳ Ｐゴシック (IPAPGothic's)", ipa,
+                FontFileSize(L"ＭＳ Ｐゴシック", SHIFTJIS_CHARSET));
+    DWORD marlett = FontFileSize(L"Marlett", SYMBOL_CHARSET);
+    DWORD fallback = FontFileSize(L"No such font here", ANSI_CHARSET);
+    ExpectTrue(L"Marlett, the caption buttons' font, is installed (not the fallback font)",
+               marlett != GDI_ERROR && marlett != fallback);
+
+    Step(L"opening a web address reaches the browser stand-in");
+    const wchar_t address[] = L"http://example.org/mikazuki-harness-check";
+    if (Opts().urlLog.empty()) Fail(L"no --url-log given");
+    DeleteFileW(Opts().urlLog.c_str());
+    HINSTANCE result = ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOWNORMAL);
+    ExpectTrue(L"ShellExecuteW reports success", reinterpret_cast<INT_PTR>(result) > 32);
+    WaitFor(L"the browser stand-in logs an address",
+            [&] { return !FirstLine(Opts().urlLog).empty(); });
+    ExpectEqual(L"logged address", address, FirstLine(Opts().urlLog));
+}
+
+}  // namespace
+
+const std::vector<Scenario>& Scenarios() {
+    static const std::vector<Scenario> scenarios = {
+        {L"start_and_close", L"starts, shows NORMAL0 with its menu, ends with code 0 on the close box",
+         StartAndClose},
+        {L"fresh_start", L"caption, controls, menu, checks and place right after start-up",
+         FreshStart},
+        {L"capture", L"check the box, point, Enter: entry, message, no second capture", Capture},
+        {L"hide_and_show", L"vanish and show the picked entry's window, separator in a title",
+         HideAndShow},
+        {L"restore_on_exit", L"hidden windows come back when Mikazuki is closed", RestoreOnExit},
+        {L"keep_visible", L"a minimized main window comes back by itself", KeepVisible},
+        {L"main_window_screenshot", L"the main window with three captured entries, as a PNG",
+         MainWindowScreenshot},
+        {L"prefix_check", L"the harness: desktop size, taskbar, fonts, browser stand-in",
+         PrefixCheck},
+    };
+    return scenarios;
+}
+
+}  // namespace driver

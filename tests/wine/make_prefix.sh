@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Makes a Wine prefix in which Mikazuki looks as it does on a Japanese desktop:
+# every program runs inside one 1024 x 768 shell desktop (taskbar, notification
+# area), and the program's face name is served by the IPA P Gothic font.
+#
+#   make_prefix.sh [--fresh] PREFIX [URL_HANDLER_EXE]
+#
+# --fresh           remove PREFIX first (the tests' throwaway prefix).
+# URL_HANDLER_EXE   a Windows program (Unix path) that the shell starts, with the
+#                   address as its argument, whenever an http or https address is
+#                   opened; without it the prefix keeps Wine's own browser.
+# Used by the tests' wine_prefix fixture and by scripts/run.sh.
+set -euo pipefail
+
+fresh=0
+if [ "${1:-}" = "--fresh" ]; then
+    fresh=1
+    shift
+fi
+prefix=${1:?usage: make_prefix.sh [--fresh] PREFIX [URL_HANDLER_EXE]}
+url_handler=${2:-}
+
+case "$prefix" in
+    /*) ;;
+    *) prefix="$PWD/$prefix" ;;
+esac
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG=-all
+# Keep Wine from offering to download Mono and Gecko, and from writing menu entries.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+# wineboot needs no display; an inherited one that is gone would only slow it.
+unset DISPLAY
+
+if [ "$fresh" = 1 ] && [ -e "$prefix" ]; then
+    wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
+fi
+
+start=$(date +%s)
+if [ ! -f "$prefix/system.reg" ]; then
+    mkdir -p "$prefix"
+    wineboot -i
+fi
+
+# Wine's own fonts (Tahoma for dialogs and menus, Marlett for the caption
+# buttons) are only found in the prefix's Fonts folder: without them captions
+# show letters instead of buttons.
+fonts="$prefix/drive_c/windows/Fonts"
+for dir in /usr/share/wine/fonts /usr/lib/wine/fonts; do
+    if [ -d "$dir" ]; then
+        mkdir -p "$fonts"
+        cp -n "$dir"/*.ttf "$fonts"/ 2>/dev/null || true
+        break
+    fi
+done
+
+# One registry file for every setting: written as UTF-16 so the Japanese face
+# name reaches the registry intact whatever the locale of this shell is.
+regfile="$prefix/mikazuki-settings.reg"
+win_path() {
+    # Z: is the prefix's drive for the Unix root.
+    printf 'Z:%s' "$1" | sed 's|/|\\\\|g'
+}
+{
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="shell"\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"shell"="1024x768"\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    printf '"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"MS PGothic"="IPAPGothic"\r\n'
+    # Tahoma takes its Japanese glyphs from MS UI Gothic, as on Windows: menus
+    # and message boxes then show Japanese text, not boxes.
+    printf '"MS UI Gothic"="IPAGothic"\r\n\r\n'
+    if [ -n "$url_handler" ]; then
+        handler=$(win_path "$url_handler")
+        for scheme in http https; do
+            printf '[HKEY_LOCAL_MACHINE\\Software\\Classes\\%s\\shell\\open\\command]\r\n' "$scheme"
+            printf '@="\\"%s\\" \\"%%1\\""\r\n\r\n' "$handler"
+        done
+    fi
+} | iconv -f UTF-8 -t UTF-16 >"$regfile"
+wine regedit /S "$regfile"
+# Wait until the server has written the registry to disk, so that the next
+# wineserver (the desktop fixture's) starts from the finished prefix.
+wineserver -w
+
+# Show what was made, as a check that can fail: the settings must read back.
+check() {
+    local key=$1 value=$2 want=$3
+    if ! wine reg query "$key" /v "$value" 2>/dev/null | tr -d '\r' | grep -qF "$want"; then
+        echo "make_prefix: $key $value does not read back as $want" >&2
+        exit 1
+    fi
+}
+check 'HKCU\Software\Wine\Explorer' Desktop shell
+check 'HKCU\Software\Wine\Explorer\Desktops' shell 1024x768
+check 'HKCU\Software\Wine\Fonts\Replacements' 'MS PGothic' IPAPGothic
+check 'HKCU\Software\Wine\Fonts\Replacements' 'MS UI Gothic' IPAGothic
+if [ -n "$url_handler" ]; then
+    check 'HKLM\Software\Classes\http\shell\open\command' '' "$(basename "$url_handler")"
+fi
+wineserver -w
+echo "make_prefix: $prefix ready in $(($(date +%s) - start)) s"
