@@ -140,9 +140,9 @@ struct GdiRec {
     sim::FontRecord font;
     COLORREF color = 0;
     int resourceId = 0;
-    HWND window = 0;        // of a window or paint DC
-    HDC selectedInto = 0;   // a bitmap held by a memory DC
-    HGDIOBJ bitmap = 0;     // selected into this DC
+    HWND window = 0;       // of a window or paint DC
+    HDC selectedInto = 0;  // a bitmap held by a memory DC
+    HGDIOBJ bitmap = 0;    // selected into this DC
     HGDIOBJ fontSel = 0;
     HGDIOBJ brushSel = 0;
 };
@@ -209,6 +209,9 @@ struct Desktop {
     std::vector<sim::MessageBoxInfo> boxes;
 
     std::vector<sim::Call> calls;
+    // Times the record was cleared: a call still running then (the GetMessageA
+    // in which a test's action clears it) is no longer written.
+    std::uint64_t callClears = 0;
     int depth = 0;
     std::vector<FailureRule> failures;
     int failableCalls = 0;
@@ -292,7 +295,7 @@ BOOL ShellNotifyImpl(DWORD message, const NOTIFYICONDATAA* data);
 
 // The record of the program's calls.
 class ApiCall {
-public:
+  public:
     explicit ApiCall(const char* name, bool failable = true);
     ~ApiCall();
     ApiCall(const ApiCall&) = delete;
@@ -311,20 +314,23 @@ public:
     void Out(const char* name, std::int64_t value) { Int(name, value); }
     void OutText(const char* name, const char* text) { Text(name, text); }
 
-private:
+  private:
     void SetResult(std::int64_t value);
+    sim::Call* Record();  // null when not recorded or cleared meanwhile
     bool recorded_;
     bool failable_;
+    bool fail_ = false;
     std::size_t index_ = 0;
+    std::uint64_t clears_ = 0;
 };
 
 // Runs test code (a scheduled action) so that its win:: calls go unrecorded.
 class TestScope {
-public:
+  public:
     TestScope() : saved_(D().depth) { D().depth = 1; }
     ~TestScope() { D().depth = saved_; }
 
-private:
+  private:
     int saved_;
 };
 

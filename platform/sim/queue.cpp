@@ -175,9 +175,10 @@ int GetMessageCore(MSG* out, HWND window, UINT filterMin, UINT filterMax,
             return kDeadline;
         }
         if (!next) {
-            throw Error("a message loop waits for ever: nothing is queued, no timer runs and no "
-                        "action is scheduled (virtual time " +
-                        std::to_string(d.now) + " ms)." + OpenBoxesText());
+            throw Error(
+                "a message loop waits for ever: nothing is queued, no timer runs and no "
+                "action is scheduled (virtual time " +
+                std::to_string(d.now) + " ms)." + OpenBoxesText());
         }
         if (*next > d.timeLimit) {
             throw Error("virtual time passed its limit of " + std::to_string(d.timeLimit) +

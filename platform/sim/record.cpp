@@ -14,18 +14,54 @@ namespace {
 
 // Functions whose failure has a meaning on Win32 (a value the caller could test).
 const char* const kFailable[] = {
-    "GetCursorPos",      "WindowFromPoint",    "GetWindowTextLengthA", "GetWindowTextA",
-    "GetAsyncKeyState",  "SendDlgItemMessageA", "GetSystemMetrics",    "GetWindowRect",
-    "SetWindowPos",      "GetMessageA",        "RegisterWindowMessageA", "RegisterClassExA",
-    "CreateWindowExA",   "DestroyWindow",      "SetWindowLongA",       "SetWindowTextA",
-    "SetDlgItemTextA",   "GetWindow",          "GetDlgItem",           "SendMessageA",
-    "MessageBoxA",       "PostMessageA",       "SetTimer",             "KillTimer",
-    "CreateMenu",        "CreatePopupMenu",    "InsertMenuItemA",      "SetMenu",
-    "DestroyMenu",       "LoadIconA",          "LoadCursorA",          "LoadBitmapA",
-    "GetSysColor",       "BeginPaint",         "GetDC",                "ReleaseDC",
-    "GetModuleHandleA",  "CreateFontA",        "CreateSolidBrush",     "DeleteObject",
-    "CreateCompatibleDC", "SelectObject",      "BitBlt",               "DeleteDC",
-    "Shell_NotifyIconA", "ShellExecuteA",      "IsDialogMessageA",     "EnableWindow",
+    "GetCursorPos",
+    "WindowFromPoint",
+    "GetWindowTextLengthA",
+    "GetWindowTextA",
+    "GetAsyncKeyState",
+    "SendDlgItemMessageA",
+    "GetSystemMetrics",
+    "GetWindowRect",
+    "SetWindowPos",
+    "GetMessageA",
+    "RegisterWindowMessageA",
+    "RegisterClassExA",
+    "CreateWindowExA",
+    "DestroyWindow",
+    "SetWindowLongA",
+    "SetWindowTextA",
+    "SetDlgItemTextA",
+    "GetWindow",
+    "GetDlgItem",
+    "SendMessageA",
+    "MessageBoxA",
+    "PostMessageA",
+    "SetTimer",
+    "KillTimer",
+    "CreateMenu",
+    "CreatePopupMenu",
+    "InsertMenuItemA",
+    "SetMenu",
+    "DestroyMenu",
+    "LoadIconA",
+    "LoadCursorA",
+    "LoadBitmapA",
+    "GetSysColor",
+    "BeginPaint",
+    "GetDC",
+    "ReleaseDC",
+    "GetModuleHandleA",
+    "CreateFontA",
+    "CreateSolidBrush",
+    "DeleteObject",
+    "CreateCompatibleDC",
+    "SelectObject",
+    "BitBlt",
+    "DeleteDC",
+    "Shell_NotifyIconA",
+    "ShellExecuteA",
+    "IsDialogMessageA",
+    "EnableWindow",
 };
 
 bool Matches(const FailureRule& rule, const std::string& name) {
@@ -40,6 +76,7 @@ ApiCall::ApiCall(const char* name, bool failable)
     ++d.depth;
     if (!recorded_) return;
     index_ = d.calls.size();
+    clears_ = d.callClears;
     sim::Call call;
     call.name = name;
     d.calls.push_back(std::move(call));
@@ -52,21 +89,24 @@ ApiCall::ApiCall(const char* name, bool failable)
         if (rule.seen >= rule.first && rule.seen < rule.first + rule.count) fail = true;
     }
     d.calls[index_].injectedFailure = fail;
+    fail_ = fail;
 }
 
 ApiCall::~ApiCall() { --D().depth; }
 
 ApiCall& ApiCall::Int(const char* name, std::int64_t value) {
-    if (!recorded_) return *this;
+    sim::Call* call = Record();
+    if (!call) return *this;
     sim::Arg arg;
     arg.name = name;
     arg.value = value;
-    D().calls[index_].args.push_back(std::move(arg));
+    call->args.push_back(std::move(arg));
     return *this;
 }
 
 ApiCall& ApiCall::Text(const char* name, const char* text) {
-    if (!recorded_) return *this;
+    sim::Call* call = Record();
+    if (!call) return *this;
     sim::Arg arg;
     arg.name = name;
     if (text) {
@@ -75,17 +115,18 @@ ApiCall& ApiCall::Text(const char* name, const char* text) {
     } else {
         arg.kind = sim::Arg::kNull;
     }
-    D().calls[index_].args.push_back(std::move(arg));
+    call->args.push_back(std::move(arg));
     return *this;
 }
 
 ApiCall& ApiCall::Bytes(const char* name, const std::string& bytes) {
-    if (!recorded_) return *this;
+    sim::Call* call = Record();
+    if (!call) return *this;
     sim::Arg arg;
     arg.name = name;
     arg.kind = sim::Arg::kText;
     arg.text = bytes;
-    D().calls[index_].args.push_back(std::move(arg));
+    call->args.push_back(std::move(arg));
     return *this;
 }
 
@@ -96,9 +137,17 @@ ApiCall& ApiCall::Name(const char* name, const char* resourceName) {
     return Text(name, resourceName);
 }
 
-bool ApiCall::Fail() { return recorded_ && failable_ && D().calls[index_].injectedFailure; }
+bool ApiCall::Fail() { return recorded_ && failable_ && fail_; }
 
-void ApiCall::SetResult(std::int64_t value) { D().calls[index_].result = value; }
+sim::Call* ApiCall::Record() {
+    Desktop& d = D();
+    if (!recorded_ || clears_ != d.callClears || index_ >= d.calls.size()) return nullptr;
+    return &d.calls[index_];
+}
+
+void ApiCall::SetResult(std::int64_t value) {
+    if (sim::Call* call = Record()) call->result = value;
+}
 
 }  // namespace sim::detail
 
@@ -138,7 +187,10 @@ std::vector<Call> CallsNamed(std::initializer_list<std::string> names) {
     return out;
 }
 
-void ClearCalls() { D().calls.clear(); }
+void ClearCalls() {
+    D().calls.clear();
+    ++D().callClears;
+}
 
 const Arg* Call::Find(const std::string& argName) const {
     for (const Arg& a : args) {
@@ -208,7 +260,9 @@ std::string ValueText(Arg::Kind kind, std::int64_t value, const std::string& tex
 // Integers compare as 32-bit values when both fit in 32 bits, so that a
 // handle written as -1 equals the recorded 0xFFFFFFFF.
 bool SameInt(std::int64_t a, std::int64_t b) {
-    auto fits = [](std::int64_t v) { return v >= INT32_MIN && v <= static_cast<std::int64_t>(UINT32_MAX); };
+    auto fits = [](std::int64_t v) {
+        return v >= INT32_MIN && v <= static_cast<std::int64_t>(UINT32_MAX);
+    };
     if (fits(a) && fits(b)) return static_cast<std::uint32_t>(a) == static_cast<std::uint32_t>(b);
     return a == b;
 }
@@ -224,8 +278,8 @@ std::string ExpectedText(const ExpectedCall& e) {
     std::string s = e.name + "(";
     for (std::size_t i = 0; i < e.args.size(); ++i) {
         if (i) s += ", ";
-        s += e.args[i].name + "=" + ValueText(e.args[i].value.kind, e.args[i].value.value,
-                                              e.args[i].value.text);
+        s += e.args[i].name + "=" +
+             ValueText(e.args[i].value.kind, e.args[i].value.value, e.args[i].value.text);
     }
     s += ")";
     if (e.flags & kOptional) s += " [optional]";
@@ -254,8 +308,8 @@ std::string Difference(const ExpectedCall& e, const Call& c) {
         }
         if (!same) {
             if (!diff.empty()) diff += "; ";
-            diff += a.name + ": expected " +
-                    ValueText(a.value.kind, a.value.value, a.value.text) + ", got " + got;
+            diff += a.name + ": expected " + ValueText(a.value.kind, a.value.value, a.value.text) +
+                    ", got " + got;
         }
     }
     return diff;

@@ -38,7 +38,8 @@ Handle NewObject(GdiRec rec) {
 
 bool SelectedSomewhere(Handle object) {
     for (auto& [h, r] : D().objects) {
-        if (r.alive && IsDC(&r) && (r.bitmap == object || r.fontSel == object || r.brushSel == object))
+        if (r.alive && IsDC(&r) &&
+            (r.bitmap == object || r.fontSel == object || r.brushSel == object))
             return true;
     }
     return false;
@@ -302,13 +303,15 @@ HBITMAP LoadBitmapImpl(HINSTANCE instance, const char* name) {
     if (instance != sim::kModuleInstance || !name) return 0;
     GdiRec r;
     r.kind = GdiKind::Bitmap;
-    if (IS_INTRESOURCE(name)) r.resourceId = static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
+    if (IS_INTRESOURCE(name))
+        r.resourceId = static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
     return NewObject(r);
 }
 
 HICON LoadSharedImpl(HINSTANCE instance, const char* name, GdiKind kind) {
     if (!name) return 0;
-    std::string key = (kind == GdiKind::Icon ? "icon:" : "cursor:") + std::to_string(instance) + ":";
+    std::string key =
+        (kind == GdiKind::Icon ? "icon:" : "cursor:") + std::to_string(instance) + ":";
     if (IS_INTRESOURCE(name)) {
         WORD id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
         if (instance == 0) {
@@ -392,13 +395,26 @@ int LiveObjects(Object kind) {
     }
     GdiKind k = GdiKind::Font;
     switch (kind) {
-        case Object::Font: k = GdiKind::Font; break;
-        case Object::Brush: k = GdiKind::Brush; break;
-        case Object::Bitmap: k = GdiKind::Bitmap; break;
-        case Object::WindowDC: k = GdiKind::WindowDC; break;
-        case Object::PaintDC: k = GdiKind::PaintDC; break;
-        case Object::MemoryDC: k = GdiKind::MemoryDC; break;
-        case Object::Menu: break;
+        case Object::Font:
+            k = GdiKind::Font;
+            break;
+        case Object::Brush:
+            k = GdiKind::Brush;
+            break;
+        case Object::Bitmap:
+            k = GdiKind::Bitmap;
+            break;
+        case Object::WindowDC:
+            k = GdiKind::WindowDC;
+            break;
+        case Object::PaintDC:
+            k = GdiKind::PaintDC;
+            break;
+        case Object::MemoryDC:
+            k = GdiKind::MemoryDC;
+            break;
+        case Object::Menu:
+            break;
     }
     int n = 0;
     for (auto& [h, r] : d.objects) n += (r.alive && r.kind == k) ? 1 : 0;
@@ -453,9 +469,9 @@ bool ClickTrayIcon(HWND window, UINT id, Button button) {
 
 bool DoubleClickTrayIcon(HWND window, UINT id, Button button) {
     if (button == Button::Left) {
-        return TrayMouse(window, id,
-                         {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
-                          WM_LBUTTONUP});
+        return TrayMouse(
+            window, id,
+            {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP});
     }
     return TrayMouse(window, id,
                      {WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_RBUTTONUP});
@@ -493,9 +509,7 @@ void PostKey(UINT message, int key) {
 
 bool UserCanReach(WindowRec* w) { return w && !w->foreign && TakesInput(w); }
 
-LPARAM ClientPoint(int x, int y) {
-    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-}
+LPARAM ClientPoint(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
 // The user points at the window and presses the button there.
 void Press(WindowRec* w, std::initializer_list<UINT> messages, int x, int y, int upY) {

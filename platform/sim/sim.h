@@ -30,6 +30,8 @@
 //   the program's and their calls are.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -38,8 +40,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/platform.h"
 
@@ -87,7 +87,7 @@ constexpr DWORD kDefaultTimeLimit = 10 * 60 * 1000;
 // loop that would wait forever, the virtual time limit, a runaway loop, a bad
 // request of the test itself.
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const std::string& what) : std::runtime_error("sim: " + what) {}
 };
 
@@ -135,7 +135,7 @@ struct WindowState {
     HWND parent = 0;
     HWND owner = 0;
     int id = 0;
-    RECT rect{};  // screen rectangle (the normal one while minimized)
+    RECT rect{};           // screen rectangle (the normal one while minimized)
     bool visible = false;  // its own WS_VISIBLE; see IsVisible for the effective state
     bool enabled = true;
     bool destroyed = false;
@@ -167,7 +167,7 @@ POINT CentreOf(HWND window);
 
 // A window of another program. handle 0 takes the next free handle; a chosen
 // handle must not be in use.
-struct ForeignWindowSpec {
+struct ForeignWindowInfo {
     std::string title;
     RECT rect{100, 100, 300, 200};
     bool visible = true;
@@ -178,7 +178,7 @@ struct ForeignWindowSpec {
     bool topmost = false;
     bool enabled = true;
 };
-HWND AddForeignWindow(const ForeignWindowSpec& spec);
+HWND AddForeignWindow(const ForeignWindowInfo& info);
 void SetForeignVisible(HWND window, bool visible);
 void SetForeignTitle(HWND window, const std::string& title);
 void DestroyForeign(HWND window);
@@ -206,9 +206,9 @@ struct ClassRecord {
 std::optional<ClassRecord> FindClass(const std::string& name);
 
 // ---------------------------------------------------------------- controls
-int CheckState(HWND button);                        // BST_* of a button
+int CheckState(HWND button);                         // BST_* of a button
 std::vector<std::string> Entries(HWND listOrCombo);  // list box or combo box
-int Selection(HWND listOrCombo);                    // -1 when none
+int Selection(HWND listOrCombo);                     // -1 when none
 int Caret(HWND list);
 HFONT FontOf(HWND window);
 
@@ -229,13 +229,13 @@ void PressKey(int virtualKey);
 // user: destroyed, hidden, disabled, or in a disabled top-level window.
 bool Click(HWND control);
 bool DoubleClick(HWND control);
-bool ClickEntry(HWND list, int index);       // selection and caret, LBN_SELCHANGE
+bool ClickEntry(HWND list, int index);  // selection and caret, LBN_SELCHANGE
 bool DoubleClickEntry(HWND list, int index);
-bool SetCaret(HWND list, int index);         // focus moves, selection stays (at once)
-bool ChooseEntry(HWND combo, int index);     // CBN_DROPDOWN, selection, CBN_SELCHANGE
-bool ClickMenuItem(HWND window, UINT id);    // WM_COMMAND(id, 0), lParam 0
-bool ClickCloseBox(HWND window);             // WM_SYSCOMMAND SC_CLOSE
-bool ClickMinimizeBox(HWND window);          // WM_SYSCOMMAND SC_MINIMIZE
+bool SetCaret(HWND list, int index);       // focus moves, selection stays (at once)
+bool ChooseEntry(HWND combo, int index);   // CBN_DROPDOWN, selection, CBN_SELCHANGE
+bool ClickMenuItem(HWND window, UINT id);  // WM_COMMAND(id, 0), lParam 0
+bool ClickCloseBox(HWND window);           // WM_SYSCOMMAND SC_CLOSE
+bool ClickMinimizeBox(HWND window);        // WM_SYSCOMMAND SC_MINIMIZE
 // Makes the window need painting, as when another window was dragged across it.
 void Invalidate(HWND window);
 

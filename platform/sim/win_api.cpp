@@ -12,7 +12,9 @@ namespace win {
 namespace {
 
 std::int64_t H(Handle h) { return static_cast<std::int64_t>(h); }
-std::int64_t P(const void* p) { return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(p)); }
+std::int64_t P(const void* p) {
+    return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(p));
+}
 
 // Messages whose lParam carries a text, recorded as its bytes too.
 bool TextInLParam(UINT message) {
@@ -25,7 +27,9 @@ bool TextOutLParam(UINT message) {
 }
 
 void RecordMessage(ApiCall& call, UINT message, WPARAM wParam, LPARAM lParam) {
-    call.Int("message", message).Int("wParam", static_cast<std::int64_t>(wParam)).Int("lParam", lParam);
+    call.Int("message", message)
+        .Int("wParam", static_cast<std::int64_t>(wParam))
+        .Int("lParam", lParam);
     if (TextInLParam(message)) call.Text("text", reinterpret_cast<const char*>(lParam));
 }
 
@@ -223,8 +227,7 @@ ATOM RegisterClassExA(const WNDCLASSEXA* record) {
     if (call.Fail()) return call.Return<ATOM>(0);
     // Win32's size of the record, or this host's.
     if (record->cbSize != 48 && record->cbSize != sizeof(WNDCLASSEXA)) return call.Return<ATOM>(0);
-    if (!record->lpszClassName || IS_INTRESOURCE(record->lpszClassName) ||
-        !record->lpfnWndProc)
+    if (!record->lpszClassName || IS_INTRESOURCE(record->lpszClassName) || !record->lpfnWndProc)
         return call.Return<ATOM>(0);
     std::string key = Lower(record->lpszClassName);
     for (const ClassRec& c : D().classes) {
@@ -263,8 +266,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     call.Int("parent", H(parent)).Int("menu", H(menu)).Int("instance", H(instance));
     call.Int("param", P(param));
     if (call.Fail()) return call.Return<HWND>(0);
-    return call.Return(CreateWindowImpl(exStyle, className, windowName, style, x, y, width,
-                                        height, parent, menu, instance, param, false, 0));
+    return call.Return(CreateWindowImpl(exStyle, className, windowName, style, x, y, width, height,
+                                        parent, menu, instance, param, false, 0));
 }
 
 BOOL DestroyWindow(HWND window) {
@@ -409,7 +412,8 @@ void PostQuitMessage(int exitCode) {
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC callback) {
     ApiCall call("SetTimer");
     call.Int("window", H(window)).Int("id", static_cast<std::int64_t>(id));
-    call.Int("milliseconds", milliseconds).Int("callback", P(reinterpret_cast<const void*>(callback)));
+    call.Int("milliseconds", milliseconds)
+        .Int("callback", P(reinterpret_cast<const void*>(callback)));
     if (call.Fail()) return call.Return<UINT_PTR>(0);
     return call.Return(SetTimerImpl(window, id, milliseconds, callback));
 }
@@ -560,10 +564,9 @@ void ExitProcess(UINT exitCode) {
     throw sim::ProcessExit{exitCode};
 }
 
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
-                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                  DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                  DWORD pitchAndFamily, const char* faceName) {
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* faceName) {
     ApiCall call("CreateFontA");
     call.Int("height", height).Int("width", width).Int("escapement", escapement);
     call.Int("orientation", orientation).Int("weight", weight).Int("italic", italic);
@@ -617,8 +620,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     return call.Return(SelectObjectImpl(dc, object));
 }
 
-BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
-            int sourceY, DWORD rop) {
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+            DWORD rop) {
     ApiCall call("BitBlt");
     call.Int("target", H(target)).Int("x", x).Int("y", y).Int("width", width);
     call.Int("height", height).Int("source", H(source)).Int("sourceX", sourceX);
@@ -658,11 +661,13 @@ BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data) {
     return call.Return(ShellNotifyImpl(message, data));
 }
 
-HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file,
-                        const char* parameters, const char* directory, int showCommand) {
+HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file, const char* parameters,
+                        const char* directory, int showCommand) {
     ApiCall call("ShellExecuteA");
     call.Int("owner", H(owner)).Text("operation", operation).Text("file", file);
-    call.Text("parameters", parameters).Text("directory", directory).Int("showCommand", showCommand);
+    call.Text("parameters", parameters)
+        .Text("directory", directory)
+        .Int("showCommand", showCommand);
     // The shell's "file not found" when a failure is injected.
     constexpr HINSTANCE kFileNotFound = 2;
     constexpr HINSTANCE kStarted = 42;

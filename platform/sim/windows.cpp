@@ -102,8 +102,13 @@ void PlaceAtFrontOfBand(WindowRec* w) {
 }
 
 void SendPosChange(WindowRec* w, HWND after, UINT flags) {
-    WindowPosRecord pos{w->handle, after, w->rect.left, w->rect.top,
-                        w->rect.right - w->rect.left, w->rect.bottom - w->rect.top, flags};
+    WindowPosRecord pos{w->handle,
+                        after,
+                        w->rect.left,
+                        w->rect.top,
+                        w->rect.right - w->rect.left,
+                        w->rect.bottom - w->rect.top,
+                        flags};
     Send(w->handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     if (!Win(w->handle)) return;
     Send(w->handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
@@ -352,8 +357,9 @@ HWND CreateWindowImpl(DWORD exStyle, const char* className, const char* windowNa
         PlaceAtFrontOfBand(w);
     }
 
-    CreateRecord cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
-                    windowName, className, exStyle};
+    CreateRecord cs{
+        param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+        windowName, className, exStyle};
     if (foreign) {
         w->title = windowName ? windowName : "";
     } else if (!Send(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
@@ -524,10 +530,13 @@ BOOL SetWindowPosImpl(HWND window, HWND insertAfter, int x, int y, int cx, int c
             BringToTop(window);
         } else if (WindowRec* after = Win(insertAfter)) {
             std::vector<HWND>* list = SiblingList(w);
-            if (list && after != w && std::find(list->begin(), list->end(), insertAfter) != list->end()) {
+            if (list && after != w &&
+                std::find(list->begin(), list->end(), insertAfter) != list->end()) {
                 if (top) {
-                    if (after->exStyle & WS_EX_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
-                    else w->exStyle &= ~WS_EX_TOPMOST;
+                    if (after->exStyle & WS_EX_TOPMOST)
+                        w->exStyle |= WS_EX_TOPMOST;
+                    else
+                        w->exStyle &= ~WS_EX_TOPMOST;
                 }
                 Remove(*list, window);
                 auto it = std::find(list->begin(), list->end(), insertAfter);
@@ -546,8 +555,13 @@ BOOL SetWindowPosImpl(HWND window, HWND insertAfter, int x, int y, int cx, int c
         w->style &= ~WS_VISIBLE;
     }
     if (!w->foreign) {
-        WindowPosRecord pos{window, insertAfter, w->rect.left, w->rect.top,
-                            w->rect.right - w->rect.left, w->rect.bottom - w->rect.top, flags};
+        WindowPosRecord pos{window,
+                            insertAfter,
+                            w->rect.left,
+                            w->rect.top,
+                            w->rect.right - w->rect.left,
+                            w->rect.bottom - w->rect.top,
+                            flags};
         Send(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
         if (!Win(window)) return TRUE;
     }
@@ -569,8 +583,10 @@ BOOL EnableWindowImpl(HWND window, BOOL enable) {
     bool now = enable != FALSE;
     if (w->enabled != now) {
         w->enabled = now;
-        if (now) w->style &= ~WS_DISABLED;
-        else w->style |= WS_DISABLED;
+        if (now)
+            w->style &= ~WS_DISABLED;
+        else
+            w->style |= WS_DISABLED;
         if (!w->foreign) Send(window, WM_ENABLE, now ? TRUE : FALSE, 0);
     }
     return wasDisabled;
@@ -746,28 +762,28 @@ POINT CentreOf(HWND window) {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-HWND AddForeignWindow(const ForeignWindowSpec& spec) {
-    DWORD style = spec.visible ? WS_VISIBLE : 0;
-    if (spec.parent) style |= WS_CHILD;
-    if (!spec.enabled) style |= WS_DISABLED;
-    DWORD ex = spec.topmost ? WS_EX_TOPMOST : 0;
-    if (spec.parent && !Win(spec.parent)) throw Error("foreign parent does not exist");
-    if (!FindClassRec(spec.className)) {
+HWND AddForeignWindow(const ForeignWindowInfo& info) {
+    DWORD style = info.visible ? WS_VISIBLE : 0;
+    if (info.parent) style |= WS_CHILD;
+    if (!info.enabled) style |= WS_DISABLED;
+    DWORD ex = info.topmost ? WS_EX_TOPMOST : 0;
+    if (info.parent && !Win(info.parent)) throw Error("foreign parent does not exist");
+    if (!FindClassRec(info.className)) {
         ClassRec c;
-        c.record.name = spec.className;
+        c.record.name = info.className;
         c.record.proc = ForeignProc;
-        c.record.atom = AddAtom(spec.className);
-        c.key = Lower(spec.className);
+        c.record.atom = AddAtom(info.className);
+        c.key = Lower(info.className);
         c.system = true;
         D().classes.push_back(c);
     }
     HWND h;
     {
         InternalScope scope;
-        h = CreateWindowImpl(ex, spec.className.c_str(), spec.title.c_str(), style,
-                             spec.rect.left, spec.rect.top, spec.rect.right - spec.rect.left,
-                             spec.rect.bottom - spec.rect.top, spec.parent,
-                             static_cast<HMENU>(spec.id), 0, nullptr, true, spec.handle);
+        h = CreateWindowImpl(ex, info.className.c_str(), info.title.c_str(), style, info.rect.left,
+                             info.rect.top, info.rect.right - info.rect.left,
+                             info.rect.bottom - info.rect.top, info.parent,
+                             static_cast<HMENU>(info.id), 0, nullptr, true, info.handle);
     }
     if (!h) throw Error("could not place the foreign window");
     return h;

@@ -131,7 +131,7 @@ bool IsProgramWindow(::HWND window) {
 
 void CALLBACK NativeTimerProc(::HWND window, ::UINT message, ::UINT_PTR id, ::DWORD time) {
     if (const TimerCallback* found = FindEntry(timerCallbacks, SameTimer(window, id))) {
-        
+        found->callback(FromNative(window), message, id, time);
     }
 }
 

@@ -7,7 +7,7 @@ namespace simtest {
 namespace {
 
 class ControlsTest : public SimTest {
-protected:
+  protected:
     void SetUp() override {
         SimTest::SetUp();
         window = MakeTop("controls", kTopStyle, 0, {0, 0, 500, 400});
@@ -137,8 +137,8 @@ int checkSeenInHandler = -1;
 
 LRESULT CheckWatcherProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) {
-        checkSeenInHandler = static_cast<int>(
-            SendMessageA(static_cast<HWND>(lParam), BM_GETCHECK, 0, 0));
+        checkSeenInHandler =
+            static_cast<int>(SendMessageA(static_cast<HWND>(lParam), BM_GETCHECK, 0, 0));
     }
     return LoggingProc(window, message, wParam, lParam);
 }

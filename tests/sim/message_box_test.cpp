@@ -86,7 +86,10 @@ TEST_F(MessageBoxTest, DestroyingTheOwnerTakesTheBoxWithIt) {
 TEST_F(MessageBoxTest, NestedBoxesCloseInnermostFirst) {
     HWND owner = MakeTop("owner");
     std::vector<std::string> closed;
-    sim::At(10, [&] { MessageBoxA(owner, "inner", "inner", MB_OK); closed.push_back("inner"); });
+    sim::At(10, [&] {
+        MessageBoxA(owner, "inner", "inner", MB_OK);
+        closed.push_back("inner");
+    });
     sim::At(20, [] { sim::PressEnter(); });
     sim::At(30, [] { sim::PressEnter(); });
     MessageBoxA(owner, "outer", "outer", MB_OK);
@@ -109,7 +112,12 @@ TEST_F(MessageBoxTest, AsyncKeyStateOfEnterHasTheDownAndPressedBits) {
         {"held down", [] { sim::EnterDown(); }, static_cast<SHORT>(0x8001)},
         {"still down", [] {}, static_cast<SHORT>(0x8000)},
         {"released after the query", [] { sim::EnterUp(); }, 0},
-        {"two presses between queries", [] { sim::PressEnter(); sim::PressEnter(); }, 1},
+        {"two presses between queries",
+         [] {
+             sim::PressEnter();
+             sim::PressEnter();
+         },
+         1},
     };
     for (const KeyStep& s : steps) {
         s.act();
@@ -126,7 +134,8 @@ TEST_F(MessageBoxTest, EnterHeldDownStaysDownUntilItsTime) {
     Log().clear();
     sim::RunUntil(
         [&] {
-            if (Only({WM_TIMER}).size() > states.size()) states.push_back(GetAsyncKeyState(VK_RETURN));
+            if (Only({WM_TIMER}).size() > states.size())
+                states.push_back(GetAsyncKeyState(VK_RETURN));
             return states.size() == 4;
         },
         200);

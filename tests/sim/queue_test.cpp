@@ -68,8 +68,8 @@ TEST_F(QueueTest, PostedThenInputThenQuitThenPaintThenTimer) {
         order.push_back(m.message);
         DispatchMessageA(&m);
     }
-    std::vector<UINT> expected = {WM_USER,  WM_LBUTTONDOWN, WM_LBUTTONUP,
-                                  WM_QUIT,  WM_PAINT,       WM_TIMER};
+    std::vector<UINT> expected = {WM_USER, WM_LBUTTONDOWN, WM_LBUTTONUP,
+                                  WM_QUIT, WM_PAINT,       WM_TIMER};
     EXPECT_EQ(order, expected);
 }
 

@@ -38,6 +38,28 @@ TEST_F(RecordTest, OnlyTheProgramsOwnCallsAreRecorded) {
     EXPECT_TRUE(sim::Calls().empty());
 }
 
+TEST_F(RecordTest, ClearingFromAnActionInsideGetMessageStartsTheRecordAfresh) {
+    ASSERT_NE(RegisterTestClass("CloseLogging", CloseLoggingProc), 0);
+    HWND w = CreateWindowExA(0, "CloseLogging", "c", WS_CAPTION, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    // The action runs inside the GetMessageA below; the window's procedure then
+    // makes the first call of the new record.
+    sim::At(5, [w] {
+        sim::ClearCalls();
+        DestroyWindow(w);
+        PostQuitMessage(0);
+    });
+    sim::ClearCalls();
+    MSG m{};
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), FALSE);
+    ASSERT_EQ(Names(),
+              (std::vector<std::string>{"GetSystemMetrics", "DefWindowProcA", "DefWindowProcA"}));
+    // The GetMessageA begun before the clear wrote nothing into its successors.
+    const sim::Call& metrics = sim::Calls()[0];
+    ASSERT_EQ(metrics.args.size(), 1u);
+    EXPECT_EQ(metrics.Int("index"), SM_CXSCREEN);
+    EXPECT_EQ(metrics.result, 1024);
+}
+
 TEST_F(RecordTest, ArgumentsTextsRecordsAndResultsAreRecorded) {
     sim::ClearCalls();
     HMENU m = CreatePopupMenu();
@@ -88,11 +110,15 @@ TEST_F(RecordTest, TheMatcherPassesWhenItShould) {
           {"GetSystemMetrics", {{"index", 1}, {"result", 768}}},
           {"SetWindowTextA", {{"window", 0}, {"text", "text"}, {"result", 0}}}},
          {}},
-        {"only chosen arguments", {{"GetSystemMetrics"}, {"GetSystemMetrics"}, {"SetWindowTextA"}},
+        {"only chosen arguments",
+         {{"GetSystemMetrics"}, {"GetSystemMetrics"}, {"SetWindowTextA"}},
          {}},
         {"a missing optional entry is skipped",
-         {{"GetSystemMetrics"}, {"ShowWindow", {}, sim::kOptional}, {"GetSystemMetrics"},
-          {"SetWindowTextA"}, {"KillTimer", {}, sim::kOptional}},
+         {{"GetSystemMetrics"},
+          {"ShowWindow", {}, sim::kOptional},
+          {"GetSystemMetrics"},
+          {"SetWindowTextA"},
+          {"KillTimer", {}, sim::kOptional}},
          {}},
         {"a present optional entry is matched",
          {{"GetSystemMetrics", {{"index", 0}}},
@@ -100,7 +126,8 @@ TEST_F(RecordTest, TheMatcherPassesWhenItShould) {
           {"SetWindowTextA"}},
          {}},
         {"filtered by name", {{"SetWindowTextA", {{"text", "text"}}}}, {"SetWindowTextA"}},
-        {"-1 and 0xFFFFFFFF are one 32-bit value", {{"SetWindowTextA", {{"window", 0u}}}},
+        {"-1 and 0xFFFFFFFF are one 32-bit value",
+         {{"SetWindowTextA", {{"window", 0u}}}},
          {"SetWindowTextA"}},
     };
     for (const Case& c : cases) {
@@ -130,7 +157,9 @@ TEST_F(RecordTest, TheMatcherFailsWhenItShouldAndReportsStepByStep) {
          {{"GetSystemMetrics"}, {"GetSystemMetrics"}, {"SetWindowTextA", {{"text", "other"}}}},
          {},
          {"step 2: MISMATCH", "text: expected \"other\", got \"text\""}},
-        {"a wrong result", {{"GetSystemMetrics", {{"result", 800}}}}, {"GetSystemMetrics"},
+        {"a wrong result",
+         {{"GetSystemMetrics", {{"result", 800}}}},
+         {"GetSystemMetrics"},
          {"result: expected 800", "EXTRA"}},
         {"a call of another name",
          {{"GetSystemMetrics"}, {"ShowWindow"}, {"SetWindowTextA"}},
@@ -140,9 +169,12 @@ TEST_F(RecordTest, TheMatcherFailsWhenItShouldAndReportsStepByStep) {
          {{"GetSystemMetrics"}, {"GetSystemMetrics"}, {"SetWindowTextA"}, {"DestroyWindow"}},
          {},
          {"MISSING", "DestroyWindow"}},
-        {"an extra call", {{"GetSystemMetrics"}, {"GetSystemMetrics"}}, {},
+        {"an extra call",
+         {{"GetSystemMetrics"}, {"GetSystemMetrics"}},
+         {},
          {"step 2: EXTRA", "SetWindowTextA"}},
-        {"an argument that the call does not have", {{"GetSystemMetrics", {{"size", 1}}}},
+        {"an argument that the call does not have",
+         {{"GetSystemMetrics", {{"size", 1}}}},
          {"GetSystemMetrics"},
          {"(no such argument)"}},
         {"an empty table against calls", {}, {}, {"EXTRA"}},
@@ -161,10 +193,10 @@ TEST_F(RecordTest, TheMatcherFailsWhenItShouldAndReportsStepByStep) {
 
 TEST_F(RecordTest, ContainsCallsInOrderAllowsCallsInBetweenButKeepsTheOrder) {
     MakeRecord();
-    EXPECT_TRUE(sim::ContainsCallsInOrder({{"GetSystemMetrics", {{"index", 0}}},
-                                           {"SetWindowTextA"}}));
-    ::testing::AssertionResult r = sim::ContainsCallsInOrder(
-        {{"SetWindowTextA"}, {"GetSystemMetrics", {{"index", 1}}}});
+    EXPECT_TRUE(
+        sim::ContainsCallsInOrder({{"GetSystemMetrics", {{"index", 0}}}, {"SetWindowTextA"}}));
+    ::testing::AssertionResult r =
+        sim::ContainsCallsInOrder({{"SetWindowTextA"}, {"GetSystemMetrics", {{"index", 1}}}});
     EXPECT_FALSE(r);
     EXPECT_NE(std::string(r.message()).find("MISSING"), std::string::npos) << r.message();
 }
@@ -213,8 +245,8 @@ TEST_F(RecordTest, EveryFailableCallCanBeFailedInTurn) {
             if (c.injectedFailure) failedNames.push_back(c.name);
         }
     }
-    EXPECT_EQ(failedNames, (std::vector<std::string>{"CreateFontA", "GetSysColor",
-                                                     "CreateSolidBrush"}));
+    EXPECT_EQ(failedNames,
+              (std::vector<std::string>{"CreateFontA", "GetSysColor", "CreateSolidBrush"}));
 }
 
 }  // namespace

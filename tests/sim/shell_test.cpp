@@ -60,11 +60,14 @@ TEST_F(ShellTest, AClickOnAnIconDeliversTheShellsCallbackMessages) {
         std::vector<LPARAM> mouse;
     };
     const Case cases[] = {
-        {"left click", [&] { return sim::ClickTrayIcon(w, 1); },
+        {"left click",
+         [&] { return sim::ClickTrayIcon(w, 1); },
          {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}},
-        {"right click", [&] { return sim::ClickTrayIcon(w, 1, sim::Button::Right); },
+        {"right click",
+         [&] { return sim::ClickTrayIcon(w, 1, sim::Button::Right); },
          {WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}},
-        {"double click", [&] { return sim::DoubleClickTrayIcon(w, 1); },
+        {"double click",
+         [&] { return sim::DoubleClickTrayIcon(w, 1); },
          {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
         {"hover", [&] { return sim::HoverTrayIcon(w, 1); }, {WM_MOUSEMOVE}},
     };

@@ -36,7 +36,8 @@ inline LRESULT LoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 inline std::vector<Logged> Only(std::initializer_list<UINT> messages) {
     std::vector<Logged> out;
     for (const Logged& l : Log()) {
-        if (std::find(messages.begin(), messages.end(), l.message) != messages.end()) out.push_back(l);
+        if (std::find(messages.begin(), messages.end(), l.message) != messages.end())
+            out.push_back(l);
     }
     return out;
 }
@@ -97,7 +98,7 @@ inline void PrintTo(const Command& c, std::ostream* os) {
 }
 
 class SimTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         sim::Reset();
         Log().clear();

@@ -67,10 +67,10 @@ TEST_F(WindowsTest, DestroyTakesOwnedWindowsFirstThenDestroysChildrenParentFirst
     Log().clear();
     EXPECT_EQ(DestroyWindow(parent), TRUE);
     std::vector<std::pair<HWND, UINT>> expected = {
-        {owned, WM_DESTROY},      {owned, WM_NCDESTROY},     {ownedByChild, WM_DESTROY},
-        {ownedByChild, WM_NCDESTROY}, {parent, WM_DESTROY},  {child, WM_DESTROY},
-        {grandchild, WM_DESTROY}, {sibling, WM_DESTROY},     {grandchild, WM_NCDESTROY},
-        {child, WM_NCDESTROY},    {sibling, WM_NCDESTROY},   {parent, WM_NCDESTROY},
+        {owned, WM_DESTROY},          {owned, WM_NCDESTROY},   {ownedByChild, WM_DESTROY},
+        {ownedByChild, WM_NCDESTROY}, {parent, WM_DESTROY},    {child, WM_DESTROY},
+        {grandchild, WM_DESTROY},     {sibling, WM_DESTROY},   {grandchild, WM_NCDESTROY},
+        {child, WM_NCDESTROY},        {sibling, WM_NCDESTROY}, {parent, WM_NCDESTROY},
     };
     EXPECT_EQ(Pairs(Only({WM_DESTROY, WM_NCDESTROY})), expected);
     for (HWND h : {parent, child, grandchild, sibling, owned, ownedByChild}) {
@@ -88,9 +88,8 @@ TEST_F(WindowsTest, RequestsToHandleZeroOrADestroyedWindowChangeNothing) {
     for (HWND target : {HWND{0}, w}) {
         SCOPED_TRACE(target);
         EXPECT_EQ(SendMessageA(target, WM_USER, 1, 2), 0);
-        EXPECT_EQ(SendDlgItemMessageA(target, 7, LB_ADDSTRING, 0,
-                                      reinterpret_cast<LPARAM>("entry")),
-                  0);
+        EXPECT_EQ(
+            SendDlgItemMessageA(target, 7, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("entry")), 0);
         EXPECT_EQ(PostMessageA(target == 0 ? static_cast<HWND>(0x12345) : target, WM_USER, 0, 0),
                   FALSE);
         EXPECT_EQ(ShowWindow(target, SW_SHOWNORMAL), FALSE);

@@ -26,6 +26,7 @@ constexpr LRESULT kReplacementAnswer = 7;
 constexpr win::UINT_PTR kPlainTimer = 3;
 constexpr win::UINT_PTR kCallbackTimer = 4;
 constexpr WPARAM kQuitCode = 9;
+constexpr int kEnoughTicks = 200;
 constexpr int kListId = 1000;
 constexpr int kComboId = 1011;
 constexpr int kButtonId = 1004;
@@ -246,9 +247,13 @@ TEST_F(Win32Layer, PostedMessagesTimersAndQuitComeThroughTheLoop) {
     win::SetTimer(window, kPlainTimer, 1, nullptr);
     win::SetTimer(window, kCallbackTimer, 1, &TimerCallback);
 
+    // The plain timer keeps messages coming, so a callback that never comes
+    // ends the loop too.
     win::MSG message = {};
-    while ((!SawMessage(classSeen, window, win::WM_TIMER) || timerCallbacks.empty()) &&
+    int plainTicks = 0;
+    while ((plainTicks == 0 || timerCallbacks.empty()) && plainTicks < kEnoughTicks &&
            win::GetMessageA(&message, 0, 0, 0) > 0) {
+        if (message.message == win::WM_TIMER && message.wParam == kPlainTimer) ++plainTicks;
         win::TranslateMessage(&message);
         win::DispatchMessageA(&message);
     }

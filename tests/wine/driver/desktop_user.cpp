@@ -1,5 +1,6 @@
 // The driver's hands and eyes: real input through SendInput, and what a user
 // sees read back from other processes' windows.
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
@@ -14,6 +15,19 @@ constexpr UINT kAnswerMs = 5000;
 constexpr DWORD kHoldMs = 40;
 // Pause after an input event, so the receiving thread gets to it in order.
 constexpr DWORD kSettleMs = 20;
+// The cursor must stay where it was sent for this long to count as there.
+constexpr DWORD kCursorSteadyMs = 80;
+constexpr int kCursorAttempts = 5;
+
+// True when the condition holds at every look during the period.
+bool StaysTrue(const std::function<bool()>& condition, DWORD periodMs) {
+    DWORD start = GetTickCount();
+    do {
+        if (!condition()) return false;
+        Sleep(5);
+    } while (GetTickCount() - start < periodMs);
+    return condition();
+}
 
 std::vector<Process*>& Started() {
     static std::vector<Process*> started;
@@ -57,14 +71,6 @@ HWND Control(HWND parent, int id) {
         Fail(L"control " + std::to_wstring(id) + L" not found in window " + HandleNumber(parent));
     }
     return control;
-}
-
-std::wstring TextOf(HWND window) {
-    LRESULT length = Send(window, WM_GETTEXTLENGTH, 0, 0);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    LRESULT copied = Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(copied));
-    return text;
 }
 
 // Absolute SendInput coordinates: 0..65535 over the primary screen.
@@ -314,6 +320,31 @@ DWORD WaitForExit(const Process& process, DWORD deadlineMs) {
     return code;
 }
 
+namespace {
+
+BOOL CALLBACK CollectAllTopLevel(HWND window, LPARAM param) {
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+void LogStartedWindows() {
+    std::vector<HWND> all;
+    EnumWindows(CollectAllTopLevel, reinterpret_cast<LPARAM>(&all));
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    Log(L"the cursor is at (" + std::to_wstring(cursor.x) + L", " + std::to_wstring(cursor.y) +
+        L"); the foreground window is " + Describe(GetForegroundWindow()));
+    for (Process* process : Started()) {
+        if (HasExited(*process)) continue;
+        Log(L"windows of " + process->name + L":");
+        for (HWND window : all) {
+            if (ProcessOf(window) == process->info.dwProcessId) Log(L"  " + Describe(window));
+        }
+    }
+}
+
 void TerminateAll() {
     for (Process* process : Started()) {
         if (!HasExited(*process)) {
@@ -330,22 +361,26 @@ void TerminateAll() {
 // ---- The user's hands ------------------------------------------------------
 
 void MoveMouse(POINT screen) {
-    SendMouse(screen, 0);
-    bool arrived = WaitUntil(
-        [&] {
-            POINT now{};
-            GetCursorPos(&now);
-            return now.x == screen.x && now.y == screen.y;
-        },
-        2000);
-    if (!arrived) {
+    auto there = [&] {
         POINT now{};
         GetCursorPos(&now);
-        Fail(L"the cursor went to (" + std::to_wstring(now.x) + L", " + std::to_wstring(now.y) +
-             L") instead of (" + std::to_wstring(screen.x) + L", " + std::to_wstring(screen.y) +
-             L")");
+        return now.x == screen.x && now.y == screen.y;
+    };
+    for (int attempt = 1;; ++attempt) {
+        SendMouse(screen, 0);
+        // Arrived, and still there a moment later: the X display reports moves
+        // back to Wine late, and a late report of an earlier place can take the
+        // cursor back there.
+        if (WaitUntil(there, 2000) && StaysTrue(there, kCursorSteadyMs)) break;
+        POINT now{};
+        GetCursorPos(&now);
+        std::wstring where = L"(" + std::to_wstring(now.x) + L", " + std::to_wstring(now.y) + L")";
+        if (attempt == kCursorAttempts) {
+            Fail(L"the cursor stays at " + where + L" instead of (" + std::to_wstring(screen.x) +
+                 L", " + std::to_wstring(screen.y) + L")");
+        }
+        Log(L"  (the cursor went back to " + where + L"; moving it again)");
     }
-    Sleep(kSettleMs);
 }
 
 void Click(POINT screen) { ButtonClick(screen, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }
@@ -383,6 +418,14 @@ std::wstring CaptionOf(HWND window) {
     int length = GetWindowTextLengthW(window);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     int copied = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
+std::wstring TextOf(HWND window) {
+    LRESULT length = Send(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    LRESULT copied = Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(copied));
     return text;
 }
@@ -516,6 +559,61 @@ POINT CloseBoxPoint(HWND window) { return CaptionButtonPoint(window, HTCLOSE, L"
 
 POINT MinimizeBoxPoint(HWND window) {
     return CaptionButtonPoint(window, HTMINBUTTON, L"minimize box");
+}
+
+Pixels GrabScreen(const RECT& r) {
+    Pixels pixels;
+    pixels.rect = r;
+    int width = r.right - r.left;
+    int height = r.bottom - r.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const auto* first = static_cast<const DWORD*>(bits);
+    pixels.data.assign(first, first + static_cast<size_t>(width) * height);
+    for (DWORD& p : pixels.data) p &= 0x00FFFFFF;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+RECT ChangedBox(const Pixels& before, const Pixels& after) {
+    RECT box{0, 0, 0, 0};
+    int width = before.rect.right - before.rect.left;
+    int height = before.rect.bottom - before.rect.top;
+    if (after.data.size() != before.data.size()) return before.rect;
+    bool any = false;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            size_t i = static_cast<size_t>(y) * width + x;
+            if (before.data[i] == after.data[i]) continue;
+            int sx = before.rect.left + x;
+            int sy = before.rect.top + y;
+            if (!any) {
+                box = RECT{sx, sy, sx + 1, sy + 1};
+                any = true;
+            } else {
+                box.left = std::min<LONG>(box.left, sx);
+                box.top = std::min<LONG>(box.top, sy);
+                box.right = std::max<LONG>(box.right, sx + 1);
+                box.bottom = std::max<LONG>(box.bottom, sy + 1);
+            }
+        }
+    }
+    return box;
 }
 
 // ---- Screenshots -----------------------------------------------------------

@@ -58,6 +58,9 @@ bool HasExited(const Process& process);
 // Waits for the end of the process and returns its exit code; fails after the deadline.
 DWORD WaitForExit(const Process& process, DWORD deadlineMs = kDefaultDeadlineMs);
 void TerminateAll();  // every process started and still running
+// Logs the top-level windows of every started process that still runs: what
+// the screen held when a scenario failed.
+void LogStartedWindows();
 
 // ---- The user's hands ------------------------------------------------------
 
@@ -77,6 +80,7 @@ LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 DWORD ProcessOf(HWND window);
 std::wstring ClassOf(HWND window);
 std::wstring CaptionOf(HWND window);                   // GetWindowTextW
+std::wstring TextOf(HWND window);                      // WM_GETTEXT
 std::wstring ControlText(HWND parent, int id);         // WM_GETTEXT
 RECT WindowRect(HWND window);
 RECT ControlRect(HWND parent, int id);                 // screen rectangle of a control
@@ -109,6 +113,15 @@ void CloseMessageBoxWithEnter(const MessageBoxSeen& box);
 // Screen points of a window's caption buttons, checked with WM_NCHITTEST.
 POINT CloseBoxPoint(HWND window);
 POINT MinimizeBoxPoint(HWND window);
+
+// The screen's pixels in a rectangle, as drawn now.
+struct Pixels {
+    RECT rect{};
+    std::vector<DWORD> data;  // rows top to bottom, 0x00RRGGBB
+};
+Pixels GrabScreen(const RECT& screenRect);
+// The smallest rectangle holding every pixel that differs (empty when none).
+RECT ChangedBox(const Pixels& before, const Pixels& after);
 
 // ---- Screenshots -----------------------------------------------------------
 

@@ -90,6 +90,7 @@ int wmain(int argc, wchar_t** argv) {
         Log(L"PASS " + name);
     } catch (const ScenarioFailed& failure) {
         Log(L"FAIL " + name + L": " + failure.what);
+        LogStartedWindows();
         code = 1;
     }
     TerminateAll();

@@ -106,9 +106,24 @@ void CaptureByUser(const Mikazuki& m, HWND target, const std::wstring& title, in
     MoveMouse(aim);
     ExpectTrue(L"the window under the cursor is the target",
                WindowFromPoint(aim) == target);
+    // Click the target first, so that the Enter key goes to the target rather than to
+    // Mikazuki. Otherwise, under Wine, the Enter press can be queued to Mikazuki when
+    // the 10 ms timer fires; the timer message is handled first and the success box
+    // then receives that same Enter and closes at once (a few captures in a hundred here).
+    Click(aim);
+    MoveMouse(aim);
     PressKey(VK_RETURN);
 
-    MessageBoxSeen box = WaitForMessageBox(m.processId);
+    MessageBoxSeen box;
+    if (!WaitUntil([&] {
+            box = FindMessageBox(m.processId);
+            return box.window != nullptr && !box.text.empty();
+        })) {
+        Log(L"  no message box: capture box " +
+            std::to_wstring(ButtonCheck(m.main, IDC_CAPTURE_CHECK)) + L", entries " +
+            std::to_wstring(ListCount(m.main, IDC_MAIN_LIST)));
+        Fail(L"a message box appears after Enter");
+    }
     ExpectEqual(L"message box caption", L"Success", box.caption);
     if (box.text != SuccessText(target)) {
         // Say which window was taken instead, to tell a wrong point from a wrong number.
@@ -269,6 +284,83 @@ void ChooseMenuItem(const Mikazuki& m, int barIndex, int itemIndex) {
     MoveMouse(aim);
     Click(aim);
     WaitFor(L"the popup menu closes", [&] { return !IsWindowVisible(popup); }, 3000);
+}
+
+RECT TrayArea() {
+    HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
+    if (!taskbar) Fail(L"no taskbar on the desktop");
+    RECT bar = WindowRect(taskbar);
+    // Icons stand at the right end; task buttons fill from the left.
+    constexpr LONG kTrayWidth = 120;
+    return RECT{bar.right - kTrayWidth, bar.top, bar.right, bar.bottom};
+}
+
+Pixels TrayBaseline() { return GrabScreen(TrayArea()); }
+
+RECT WaitForTrayIcon(const Pixels& baseline) {
+    RECT icon{};
+    WaitFor(L"an icon appears in the notification area", [&] {
+        icon = ChangedBox(baseline, GrabScreen(baseline.rect));
+        return !IsRectEmpty(&icon);
+    });
+    // Let the icon finish drawing, then take its whole extent.
+    Sleep(100);
+    icon = ChangedBox(baseline, GrabScreen(baseline.rect));
+    Log(L"  the icon stands at " + RectText(icon));
+    return icon;
+}
+
+void WaitForNoTrayIcon(const Pixels& baseline) {
+    WaitFor(L"the notification area is empty again", [&] {
+        RECT changed = ChangedBox(baseline, GrabScreen(baseline.rect));
+        return IsRectEmpty(&changed) != FALSE;
+    });
+}
+
+std::wstring TrayTipAt(const RECT& icon) {
+    DWORD shell = ProcessOf(FindWindowW(L"Shell_TrayWnd", nullptr));
+    MoveMouse(Centre(icon));
+    std::wstring tip;
+    WaitFor(L"the taskbar shows a tip for the icon", [&] {
+        for (HWND window : TopLevelWindows(shell, L"tooltips_class32")) {
+            tip = TextOf(window);
+            if (!tip.empty()) return true;
+        }
+        return false;
+    });
+    return tip;
+}
+
+HWND WaitForSecondaryWindow(const Mikazuki& m, const std::wstring& caption) {
+    HWND found = nullptr;
+    WaitFor(L"a NORMALDLG window captioned " + Quote(caption), [&] {
+        for (HWND window : TopLevelWindows(m.processId, L"NORMALDLG")) {
+            if (CaptionOf(window) == caption) found = window;
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+void PickMiniEntry(const Mikazuki& m, HWND mini, int index) {
+    HWND combo = GetDlgItem(mini, IDC_MINI_LIST);
+    Click(Centre(WindowRect(combo)));
+    HWND dropped = nullptr;
+    WaitFor(L"the drop-down list opens", [&] {
+        dropped = FindTopLevel(m.processId, L"ComboLBox");
+        return dropped != nullptr && SendTo(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+    }, 3000);
+    int height = static_cast<int>(SendTo(dropped, LB_GETITEMHEIGHT, 0, 0));
+    int top = static_cast<int>(SendTo(dropped, LB_GETTOPINDEX, 0, 0));
+    POINT origin{0, 0};
+    ClientToScreen(dropped, &origin);
+    POINT aim{origin.x + 20, origin.y + (index - top) * height + height / 2};
+    MoveMouse(aim);
+    Click(aim);
+    WaitFor(L"entry " + std::to_wstring(index) + L" of the drop-down list is chosen", [&] {
+        return SendTo(combo, CB_GETCURSEL, 0, 0) == index &&
+               SendTo(combo, CB_GETDROPPEDSTATE, 0, 0) == FALSE;
+    }, 3000);
 }
 
 void CloseMikazukiByUser(const Mikazuki& m) {

@@ -72,6 +72,27 @@ std::vector<MenuBarItemSeen> ReadMenuBar(const Mikazuki& m);
 // its popup, as a user does.
 void ChooseMenuItem(const Mikazuki& m, int barIndex, int itemIndex);
 
+// ---- The notification area --------------------------------------------------
+
+// The right end of the taskbar, where the notification area's icons stand.
+RECT TrayArea();
+// The tray area as it looks before the program's icon is there.
+Pixels TrayBaseline();
+// Waits until an icon stands in the tray area (a change against the baseline)
+// and returns its rectangle.
+RECT WaitForTrayIcon(const Pixels& baseline);
+// Waits until the tray area looks as the baseline again.
+void WaitForNoTrayIcon(const Pixels& baseline);
+// Points at the icon and waits for the taskbar's tip; returns its text.
+std::wstring TrayTipAt(const RECT& icon);
+
+// ---- Secondary windows ------------------------------------------------------
+
+// A visible top-level window of Mikazuki of class NORMALDLG with this caption.
+HWND WaitForSecondaryWindow(const Mikazuki& m, const std::wstring& caption);
+// Opens the drop-down list of the mini window and clicks entry `index`.
+void PickMiniEntry(const Mikazuki& m, HWND mini, int index);
+
 // Clicks the close box of the main window and checks that the process ends
 // with exit code 0.
 void CloseMikazukiByUser(const Mikazuki& m);

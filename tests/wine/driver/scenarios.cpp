@@ -20,20 +20,27 @@ constexpr RECT kTargetSlots[] = {
     {610, 390, 990, 510},
 };
 
+enum class Height {
+    kExact,
+    // A list box without LBS_NOINTEGRALHEIGHT shrinks to whole entries of the
+    // font it had when it was made (the system font, which depends on the
+    // locale): its height is at most the asked one, with room for 6 entries.
+    kWholeEntries,
+    // A drop-down list's asked height includes the dropped part.
+    kDropDown,
+};
+
 struct ControlSeen {
     int id;
     const wchar_t* className;
     const wchar_t* text;
-    RECT client;  // left, top, right, bottom in the main window's client area
-    // A list box without LBS_NOINTEGRALHEIGHT shrinks to whole entries of the
-    // font it had when it was made (the system font, which depends on the
-    // locale): its height is at most the asked one.
-    bool integralHeight = false;
+    RECT client;  // left, top, right, bottom in the parent's client area
+    Height height = Height::kExact;
 };
 
 // The main window's controls as a user finds them right after start-up.
 const ControlSeen kMainControls[] = {
-    {IDC_MAIN_LIST, L"ListBox", L"", {9, 82, 9 + 399, 82 + 109}, true},
+    {IDC_MAIN_LIST, L"ListBox", L"", {9, 82, 9 + 399, 82 + 109}, Height::kWholeEntries},
     {IDC_SELECTED_TEXT, L"Static", L"選択したウインドウを", {41, 212, 41 + 109, 212 + 12}},
     {IDC_SHOW_RADIO, L"Button", L"表示", {154, 200, 154 + 46, 200 + 15}},
     {IDC_VANISH_RADIO, L"Button", L"消滅", {154, 222, 154 + 51, 222 + 15}},
@@ -45,6 +52,54 @@ const ControlSeen kMainControls[] = {
     {IDC_HINT_3, L"Static", L"マウスカーソルを持っていって、", {168, 42, 168 + 162, 42 + 12}},
     {IDC_HINT_4, L"Static", L"Enterを押してください", {168, 57, 168 + 112, 57 + 12}},
 };
+
+const ControlSeen kMiniControls[] = {
+    {IDC_MINI_LIST, L"ComboBox", L"", {68, 1, 68 + 131, 1 + 56}, Height::kDropDown},
+    {IDC_MINI_SHOW, L"Button", L"表示", {2, 3, 2 + 61, 3 + 25}},
+    {IDC_MINI_HIDE, L"Button", L"非表示", {2, 31, 2 + 61, 31 + 25}},
+};
+
+const ControlSeen kAboutControls[] = {
+    {IDC_BANNER, L"Static", L"", {15, 73, 15 + 200, 73 + 40}},
+    {IDC_ABOUT_CLOSE, L"Button", L"らじゃ♪", {249, 73, 249 + 88, 73 + 40}},
+    {IDC_ABOUT_TITLE, L"Static", L"Mikazuki", {16, 10, 16 + 232, 10 + 12}},
+    {IDC_ABOUT_VERSION_LABEL, L"Static", L"Version", {32, 31, 32 + 50, 31 + 12}},
+    {IDC_ABOUT_VERSION, L"Static", L"0.1", {80, 30, 80 + 43, 30 + 15}},
+    {IDC_ABOUT_EDITION, L"Static", L"Edition", {130, 31, 130 + 50, 31 + 12}},
+};
+
+// Each control of a window: there, visible, of its class, with its text, at its place.
+template <size_t N>
+void CheckControls(HWND window, const ControlSeen (&controls)[N]) {
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    for (const ControlSeen& c : controls) {
+        std::wstring name = L"control " + std::to_wstring(c.id);
+        HWND control = GetDlgItem(window, c.id);
+        ExpectTrue(name + L" exists and is visible",
+                   control != nullptr && IsWindowVisible(control));
+        ExpectEqual(name + L" class", c.className, ClassOf(control));
+        ExpectEqual(name + L" text", c.text, ControlText(window, c.id));
+        RECT r = WindowRect(control);
+        OffsetRect(&r, -origin.x, -origin.y);
+        RECT expected = c.client;
+        if (c.height == Height::kWholeEntries) {
+            int entry = static_cast<int>(SendTo(control, LB_GETITEMHEIGHT, 0, 0));
+            RECT inside{};
+            GetClientRect(control, &inside);
+            int rows = entry > 0 ? inside.bottom / entry : 0;
+            ExpectTrue(name + L" is " + std::to_wstring(r.bottom - r.top) +
+                           L" px high, no more than asked, and shows " + std::to_wstring(rows) +
+                           L" entries of " + std::to_wstring(entry) + L" px (6 or more)",
+                       r.bottom <= expected.bottom && rows >= 6);
+            expected.bottom = r.bottom;
+        } else if (c.height == Height::kDropDown) {
+            ExpectTrue(name + L" (closed) is no higher than asked", r.bottom <= expected.bottom);
+            expected.bottom = r.bottom;
+        }
+        ExpectEqual(name + L" place in the client area", RectText(expected), RectText(r));
+    }
+}
 
 struct MenuSeen {
     const wchar_t* text;
@@ -86,31 +141,7 @@ void CheckFreshMainWindow(const Mikazuki& m) {
     Step(L"read the fresh main window");
     ExpectEqual(L"caption", kMainCaption, CaptionOf(m.main));
     ExpectEqual(L"place and size", RectText(kMainWindowRect), RectText(WindowRect(m.main)));
-    POINT origin{0, 0};
-    ClientToScreen(m.main, &origin);
-    for (const ControlSeen& c : kMainControls) {
-        std::wstring name = L"control " + std::to_wstring(c.id);
-        HWND control = GetDlgItem(m.main, c.id);
-        ExpectTrue(name + L" exists and is visible",
-                   control != nullptr && IsWindowVisible(control));
-        ExpectEqual(name + L" class", c.className, ClassOf(control));
-        ExpectEqual(name + L" text", c.text, ControlText(m.main, c.id));
-        RECT r = WindowRect(control);
-        OffsetRect(&r, -origin.x, -origin.y);
-        RECT expected = c.client;
-        if (c.integralHeight) {
-            int entry = static_cast<int>(SendTo(control, LB_GETITEMHEIGHT, 0, 0));
-            RECT inside{};
-            GetClientRect(control, &inside);
-            int rows = entry > 0 ? inside.bottom / entry : 0;
-            ExpectTrue(name + L" is " + std::to_wstring(r.bottom - r.top) +
-                           L" px high, no more than asked, and shows " + std::to_wstring(rows) +
-                           L" entries of " + std::to_wstring(entry) + L" px (6 or more)",
-                       r.bottom <= expected.bottom && rows >= 6);
-            expected.bottom = r.bottom;
-        }
-        ExpectEqual(name + L" place in the client area", RectText(expected), RectText(r));
-    }
+    CheckControls(m.main, kMainControls);
     ExpectEqual(L"表示 checked", BST_CHECKED, ButtonCheck(m.main, IDC_SHOW_RADIO));
     ExpectEqual(L"消滅 not checked", BST_UNCHECKED, ButtonCheck(m.main, IDC_VANISH_RADIO));
     ExpectEqual(L"capture box not checked", BST_UNCHECKED, ButtonCheck(m.main, IDC_CAPTURE_CHECK));

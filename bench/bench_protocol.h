@@ -1,0 +1,21 @@
+// What the benchmark's programs share: the title of the window that every
+// capture takes, and the commands the bench driver posts to the floor program.
+#pragma once
+
+// Title of the bench driver's target window (the labels are this title, the
+// separator and the index). A narrow literal: code page 932 bytes in every build.
+#define MIKAZUKI_BENCH_TARGET_TITLE "ベンチマーク用ターゲット"
+// The same title as a wide literal, for the Unicode bench driver.
+#define MIKAZUKI_BENCH_WIDEN2(text) L##text
+#define MIKAZUKI_BENCH_WIDEN(text) MIKAZUKI_BENCH_WIDEN2(text)
+#define MIKAZUKI_BENCH_TARGET_TITLE_W MIKAZUKI_BENCH_WIDEN(MIKAZUKI_BENCH_TARGET_TITLE)
+
+namespace bench {
+
+// Messages the driver posts to the floor's main window (WM_APP and up).
+// wParam: the number of labels, made as the program makes them for the target.
+constexpr unsigned kFloorFillMainList = 0x8001;  // appends the labels to the main list
+constexpr unsigned kFloorOpenDropDown = 0x8002;  // a window with a drop-down list of them
+constexpr unsigned kFloorCloseDropDown = 0x8003;
+
+}  // namespace bench

@@ -1,0 +1,211 @@
+// Counts the instructions of the program's own work on the simulated desktop,
+// for valgrind's callgrind (bench/callgrind.sh runs it):
+//   - one tick of the hover-capture timer with Enter up, dispatched by the main
+//     loop, and each timer's handler alone;
+//   - one idle second of the main loop;
+//   - one capture with an empty table and with 1000 entries;
+//   - opening the mini window with 1, 10, 100, 1000 and 10001 entries.
+// Each measured span is collected alone and dumped under its name, so every
+// dump file holds exactly one span. Outside callgrind the client requests do
+// nothing and the program just runs the same scenario (a quick self-check).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
+#endif
+
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "app/startup.h"
+#include "app/tray.h"
+#include "core/captured_windows.h"
+#include "platform/sim/sim.h"
+#include "resources/resource.h"
+#include "secondary/secondary_host.h"
+
+namespace {
+
+using win::HWND;
+
+// The window that every capture takes (the same title as on the Wine desktop).
+const char kTargetTitle[] = "ベンチマーク用ターゲット";
+constexpr win::DWORD kStartAt = 1;
+constexpr win::DWORD kMaxVirtualMs = 60 * 60 * 1000;
+constexpr int kIdleSecondMs = 1000;
+// Entry counts for which the mini window is opened, ascending.
+const std::vector<int> kMiniSizes = {1, 10, 100, 1000, 10001};
+constexpr int kCaptureWithEntries = 1000;
+
+int failures = 0;
+HWND target = 0;
+
+void Check(bool ok, const std::string& what) {
+    if (ok) return;
+    std::fprintf(stderr, "sim_bench: FAILED: %s\n", what.c_str());
+    ++failures;
+}
+
+// A measured span: collected alone, then dumped under its name.
+struct Span {
+    explicit Span(const char* spanName) : name(spanName) {
+        sim::ClearCalls();
+        CALLGRIND_TOGGLE_COLLECT;
+    }
+    void End() {
+        if (ended) return;
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(name.c_str());
+        ended = true;
+        std::printf("span %s\n", name.c_str());
+    }
+    ~Span() { End(); }
+    std::string name;
+    bool ended = false;
+};
+
+HWND Main() { return mikazuki::mainWindow; }
+HWND Control(int id) { return sim::Child(Main(), id); }
+
+win::DWORD NextDue(win::UINT_PTR id) {
+    const auto timer = sim::FindTimer(Main(), id);
+    return timer ? timer->nextDue : 0;
+}
+
+// Lets the loop handle every tick that falls due in the next few milliseconds,
+// so that a span measured from here on meets no tick it did not ask for.
+void LetDueTicksPass() {
+    const win::DWORD soon = sim::Now() + 2;
+    win::DWORD last = sim::Now();
+    for (win::UINT_PTR id : {mikazuki::kHoverCaptureTimer, mikazuki::kKeepVisibleTimer}) {
+        const win::DWORD due = NextDue(id);
+        if (due != 0 && due <= soon && due > last) last = due;
+    }
+    if (last > sim::Now()) sim::RunFor(last - sim::Now());
+}
+
+// One capture of the target through the hover-capture tick: the box checked,
+// Enter down, the tick; the success box is closed by the user 1 ms later.
+void CaptureOnce() {
+    win::SendMessageA(Control(IDC_CAPTURE_CHECK), win::BM_SETCHECK, win::BST_CHECKED, 0);
+    sim::EnterDown();
+    sim::After(1, [] { sim::ClickMessageBoxOk(); });
+    win::SendMessageA(Main(), win::WM_TIMER, mikazuki::kHoverCaptureTimer, 0);
+    sim::EnterUp();
+}
+
+void CaptureUntil(int count) {
+    while (mikazuki::CapturedCount() < count) {
+        const int before = mikazuki::CapturedCount();
+        CaptureOnce();
+        sim::ClearCalls();
+        if (mikazuki::CapturedCount() != before + 1) {
+            Check(false, "capture " + std::to_string(before) + " did not add an entry");
+            return;
+        }
+    }
+}
+
+void MeasureCapture(const char* name) {
+    LetDueTicksPass();
+    const int before = mikazuki::CapturedCount();
+    {
+        Span span(name);
+        CaptureOnce();
+    }
+    Check(mikazuki::CapturedCount() == before + 1, std::string(name) + ": one entry added");
+    Check(sim::Entries(Control(IDC_MAIN_LIST)).size() == static_cast<std::size_t>(before + 1),
+          std::string(name) + ": main list holds every entry");
+}
+
+// Opens the mini window with the menu command; the span ends once its nested
+// loop waits, and the user then closes it.
+void MeasureMiniWindow(int entries) {
+    LetDueTicksPass();
+    const std::string name = "mini-open-" + std::to_string(entries);
+    Span span(name.c_str());
+    std::size_t listed = 0;
+    sim::After(1, [&] {
+        span.End();
+        listed = sim::Entries(sim::Child(mikazuki::miniWindow, IDC_MINI_LIST)).size();
+        sim::ClickCloseBox(mikazuki::miniWindow);
+    });
+    win::SendMessageA(Main(), win::WM_COMMAND, IDM_MINI_WINDOW, 0);
+    Check(listed == static_cast<std::size_t>(entries),
+          name + ": the drop-down list holds " + std::to_string(listed) + " entries");
+}
+
+// Everything after the timer measurements, from inside one scheduled action.
+void CapturesAndMiniWindows() {
+    MeasureCapture("capture-empty-table");
+    for (int size : kMiniSizes) {
+        CaptureUntil(size);
+        MeasureMiniWindow(size);
+        if (size == kCaptureWithEntries) {
+            MeasureCapture("capture-1000-entries");
+        }
+    }
+    sim::ClickCloseBox(Main());
+}
+
+void ScheduleScenario() {
+    sim::At(kStartAt, [] {
+        Check(Main() != 0, "the main window exists");
+        target = sim::AddForeignWindow({kTargetTitle, {500, 400, 800, 600}});
+        sim::MoveCursorTo(target);
+
+        // One tick of timer 0 alone, as the main loop dispatches it: from just
+        // after a tick of timer 0 to just after the next, with timer 1 not due.
+        win::DWORD due0 = NextDue(mikazuki::kHoverCaptureTimer);
+        const win::DWORD due1 = NextDue(mikazuki::kKeepVisibleTimer);
+        while (due0 + mikazuki::kHoverCapturePeriod == due1 || due0 == due1) {
+            due0 += mikazuki::kHoverCapturePeriod;
+        }
+        static Span* tick = nullptr;
+        sim::At(due0 + 1, [] { tick = new Span("tick-enter-up-main-loop"); });
+        sim::At(due0 + mikazuki::kHoverCapturePeriod + 1, [] {
+            delete tick;
+            // The handlers alone, as sent messages.
+            {
+                Span span("tick0-handler");
+                win::SendMessageA(Main(), win::WM_TIMER, mikazuki::kHoverCaptureTimer, 0);
+            }
+            {
+                Span span("tick1-handler");
+                win::SendMessageA(Main(), win::WM_TIMER, mikazuki::kKeepVisibleTimer, 0);
+            }
+            static Span* idle = nullptr;
+            idle = new Span("idle-second-main-loop");
+            sim::After(kIdleSecondMs, [] {
+                delete idle;
+                sim::After(1, CapturesAndMiniWindows);
+            });
+        });
+    });
+}
+
+}  // namespace
+
+int main() {
+    sim::Reset();
+    mikazuki::ResetProgramState();
+    sim::SetTimeLimit(kMaxVirtualMs);
+    ScheduleScenario();
+    int code = -1;
+    try {
+        code = sim::RunProgram(mikazuki::ProgramEntry);
+    } catch (const sim::Error& e) {
+        std::fprintf(stderr, "sim_bench: %s\n", e.what());
+        return 1;
+    }
+    Check(code == 0, "the program ended with exit code 0");
+    Check(mikazuki::CapturedCount() == kMiniSizes.back(), "every capture is in the table");
+    if (failures) return 1;
+    std::printf("sim_bench: done, %d entries captured\n", mikazuki::CapturedCount());
+    return 0;
+}
