@@ -25,23 +25,29 @@ constexpr int kAboutHeight = 151;
 constexpr int kMiniWidth = 208;
 constexpr int kMiniHeight = 81;
 
-// Creates the window, gives it its handler and lets it build itself; 0 when it
-// could not be made.
-HWND CreateSecondaryWindow(DWORD exStyle, const char* caption, int width, int height, HWND owner,
-                           WNDPROC handler) {
-    const HWND window =
+// Creates the window into its handle variable, gives it its handler and lets
+// it build itself; 0 when it could not be made.
+HWND CreateSecondaryWindow(HWND* variable, DWORD exStyle, const char* caption, int width,
+                           int height, HWND owner, WNDPROC handler) {
+    *variable =
         CreateWindowExA(exStyle, kDialogClassName, caption, kSecondaryStyle, CW_USEDEFAULT,
                         CW_USEDEFAULT, width, height, owner, 0, GetModuleHandleA(nullptr), nullptr);
+    const HWND window = *variable;
     if (window == 0) return 0;
-    SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(handler));
+    // Without its handler the window's close would never end the nested loop.
+    if (SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(handler)) == 0) {
+        DestroyWindow(window);
+        return 0;
+    }
     SendMessageA(window, WM_INITDIALOG, 0, 0);
     return window;
 }
 
 HWND OpenAbout(HWND owner) {
-    aboutWindow =
-        CreateSecondaryWindow(0, kAboutKey, kAboutWidth, kAboutHeight, owner, AboutWindowProc);
-    if (aboutWindow == 0) return 0;
+    if (CreateSecondaryWindow(&aboutWindow, 0, kAboutKey, kAboutWidth, kAboutHeight, owner,
+                              AboutWindowProc) == 0) {
+        return 0;
+    }
     const HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_MIKAZUKI));
     SendMessageA(aboutWindow, WM_SETICON, ICON_SMALL, icon);
     ShowWindow(aboutWindow, SW_SHOW);
@@ -49,9 +55,10 @@ HWND OpenAbout(HWND owner) {
 }
 
 HWND OpenMini(HWND owner) {
-    miniWindow = CreateSecondaryWindow(WS_EX_TOOLWINDOW, kMiniKey, kMiniWidth, kMiniHeight, owner,
-                                       MiniWindowProc);
-    if (miniWindow == 0) return 0;
+    if (CreateSecondaryWindow(&miniWindow, WS_EX_TOOLWINDOW, kMiniKey, kMiniWidth, kMiniHeight,
+                              owner, MiniWindowProc) == 0) {
+        return 0;
+    }
     ShowWindow(miniWindow, SW_SHOW);
     return miniWindow;
 }
@@ -72,12 +79,19 @@ std::int32_t OpenSecondaryWindow(HWND owner, const char* key) {
     EnableWindow(owner, FALSE);
 
     MSG message{};
+    BOOL result;
     for (;;) {
-        const BOOL result = GetMessageA(&message, 0, 0, 0);
+        result = GetMessageA(&message, 0, 0, 0);
         if (result == 0 || result == -1) break;
         if (IsDialogMessageA(secondary, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
+    }
+    // A failed loop leaves no window open over a disabled owner; its close
+    // would otherwise post a quit that ends the whole program.
+    if (result == -1) {
+        EnableWindow(owner, TRUE);
+        DestroyWindow(secondary);
     }
     // The quit message this loop took may have been the one that ends the
     // program (the main window destroyed meanwhile): pass it on.

@@ -1,6 +1,8 @@
 // The About window: caption, version and place, its six controls, the banner
 // that opens the maker's address, the two ways to close it, and the banner's
 // painting that keeps nothing alive.
+#include "secondary/about_window.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "secondary/about_window.h"
 #include "secondary/secondary_host.h"
 #include "tests/app/program_fixture.h"
 
@@ -176,8 +177,7 @@ TEST_F(AboutWindowTest, MakesItsSixControlsInOrderEachGivenTheAboutFontThenIniti
             if (c.name == "SendMessageA") return c.Int("message") == win::WM_SETFONT;
             return c.name == "GetDlgItem" || c.name == "SetWindowTextA" ||
                    c.name == "SetDlgItemTextA" || c.name == "GetWindowRect" ||
-                   c.name == "SetWindowPos" ||
-                   (c.name == "ShowWindow" && c.Int("window") == about);
+                   c.name == "SetWindowPos" || (c.name == "ShowWindow" && c.Int("window") == about);
         });
         // Painting asks for the banner too; only the opening is compared.
         std::vector<sim::Call> opening;
@@ -258,8 +258,8 @@ struct CommandCase {
 
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
-class AboutCommandTest : public AboutWindowTest, public ::testing::WithParamInterface<CommandCase> {
-};
+class AboutCommandTest : public AboutWindowTest,
+                         public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(AboutCommandTest, OnlyTheClickCodeOfBannerAndButtonActsAndEveryCommandReturnsZero) {
     const CommandCase& c = GetParam();
@@ -270,10 +270,10 @@ TEST_P(AboutCommandTest, OnlyTheClickCodeOfBannerAndButtonActsAndEveryCommandRet
     sim::At(200, [&] {
         const win::HWND about = aboutWindow;
         sim::ClearCalls();
-        result = win::SendMessageA(about, win::WM_COMMAND,
-                                   win::MAKEWPARAM(static_cast<win::WORD>(c.id),
-                                                   static_cast<win::WORD>(c.code)),
-                                   static_cast<win::LPARAM>(sim::Child(about, c.id)));
+        result = win::SendMessageA(
+            about, win::WM_COMMAND,
+            win::MAKEWPARAM(static_cast<win::WORD>(c.id), static_cast<win::WORD>(c.code)),
+            static_cast<win::LPARAM>(sim::Child(about, c.id)));
         runs = Executions();
         defaults = static_cast<int>(CallsWhere([about](const sim::Call& call) {
                                         return call.name == "DefWindowProcA" &&
@@ -301,8 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"BannerDoubleClicked", IDC_BANNER, win::STN_DBLCLK, 0, false},
                       CommandCase{"BannerCode3", IDC_BANNER, 3, 0, false},
                       CommandCase{"ButtonCode1", IDC_ABOUT_CLOSE, 1, 0, false},
-                      CommandCase{"ButtonDoubleClicked", IDC_ABOUT_CLOSE, win::BN_DOUBLECLICKED,
-                                  0, false},
+                      CommandCase{"ButtonDoubleClicked", IDC_ABOUT_CLOSE, win::BN_DOUBLECLICKED, 0,
+                                  false},
                       CommandCase{"Title", IDC_ABOUT_TITLE, 0, 0, false},
                       CommandCase{"VersionLabel", IDC_ABOUT_VERSION_LABEL, 0, 0, false},
                       CommandCase{"Version", IDC_ABOUT_VERSION, 0, 0, false},
@@ -352,15 +352,14 @@ TEST_P(AboutCloseTest, ClosesTheWindowAndTheMainWindowTakesInputAgain) {
         expected.push_back({"DestroyWindow", {{"window", about}}});
         expected.push_back(
             {"PostMessageA", {{"window", 0}, {"message", win::WM_QUIT}, {"wParam", 0}}});
-        EXPECT_TRUE(sim::MatchCalls(
-            expected, {"SendMessageA", "GetWindow", "EnableWindow", "DestroyWindow", "PostMessageA"}));
+        EXPECT_TRUE(sim::MatchCalls(expected, {"SendMessageA", "GetWindow", "EnableWindow",
+                                               "DestroyWindow", "PostMessageA"}));
         // WM_CLOSE and WM_DESTROY are the About window's own.
-        defaults = static_cast<int>(CallsWhere([about](const sim::Call& c) {
-                                        return c.name == "DefWindowProcA" &&
-                                               c.Int("window") == about &&
-                                               (c.Int("message") == win::WM_CLOSE ||
-                                                c.Int("message") == win::WM_DESTROY);
-                                    }).size());
+        defaults = static_cast<int>(
+            CallsWhere([about](const sim::Call& c) {
+                return c.name == "DefWindowProcA" && c.Int("window") == about &&
+                       (c.Int("message") == win::WM_CLOSE || c.Int("message") == win::WM_DESTROY);
+            }).size());
         closed = sim::Window(about).destroyed;
         mainEnabled = sim::Window(main).enabled;
         mainTakesInput = sim::Click(MainControl(IDC_VANISH_RADIO));
@@ -431,10 +430,9 @@ TEST_F(AboutWindowTest, EveryPaintDrawsTheWholeBannerAndLeavesNoContextOrBitmapA
     }
 
     // Each paint, in its order: the bitmap deleted only after the memory context.
-    const std::vector<std::string> names = {"BeginPaint",   "GetDlgItem", "GetDC",
-                                            "CreateCompatibleDC", "LoadBitmapA", "SelectObject",
-                                            "BitBlt",       "ReleaseDC",  "DeleteDC",
-                                            "DeleteObject", "EndPaint"};
+    const std::vector<std::string> names = {
+        "BeginPaint", "GetDlgItem", "GetDC",    "CreateCompatibleDC", "LoadBitmapA", "SelectObject",
+        "BitBlt",     "ReleaseDC",  "DeleteDC", "DeleteObject",       "EndPaint"};
     std::vector<sim::Call> paints;
     for (const sim::Call& c : record) {
         if (std::find(names.begin(), names.end(), c.name) != names.end()) paints.push_back(c);

@@ -38,8 +38,8 @@ class MiniWindowTest : public ProgramTest {
     // Windows of other programs, away from where the program's windows stand.
     void AddTargets(int count) {
         for (int i = 0; i < count; ++i) {
-            targets.push_back(sim::AddForeignWindow(
-                {kTitles[i], {700, 400 + 80 * i, 900, 470 + 80 * i}}));
+            targets.push_back(
+                sim::AddForeignWindow({kTitles[i], {700, 400 + 80 * i, 900, 470 + 80 * i}}));
         }
     }
     // The user captures a window: checks the box (unless it was left
@@ -136,9 +136,9 @@ TEST_P(MiniWindowListTest, OpensTopmostAtTheMainCornerWithEveryLabelAndNoneSelec
                              {"flags", kTopmostShowFlags}}});
         expected.push_back({"ShowWindow", {{"window", miniWindow}, {"command", win::SW_SHOW}}});
         expected.push_back({"EnableWindow", {{"window", main}, {"enable", 0}}});
-        EXPECT_TRUE(sim::MatchCalls(expected,
-                                    {"SetWindowTextA", "KillTimer", "ShowWindow", "GetWindowRect",
-                                     "SendDlgItemMessageA", "SetWindowPos", "EnableWindow"}));
+        EXPECT_TRUE(
+            sim::MatchCalls(expected, {"SetWindowTextA", "KillTimer", "ShowWindow", "GetWindowRect",
+                                       "SendDlgItemMessageA", "SetWindowPos", "EnableWindow"}));
         ASSERT_TRUE(sim::ClickCloseBox(miniWindow));
     });
     EXPECT_EQ(0, RunWith([] {}));
@@ -263,8 +263,7 @@ TEST_F(MiniWindowTest, ClosingShowsTheMainWindowWhereItWasAndRestartsTheKeepVisi
                 {"EnableWindow", {{"window", main}, {"enable", 1}}},
                 {"DestroyWindow", {{"window", mini}}},
                 {"ShowWindow", {{"window", main}, {"command", win::SW_SHOWNORMAL}}},
-                {"SetTimer",
-                 {{"window", main}, {"id", 1}, {"milliseconds", 100}, {"callback", 0}}},
+                {"SetTimer", {{"window", main}, {"id", 1}, {"milliseconds", 100}, {"callback", 0}}},
                 {"PostMessageA", {{"window", 0}, {"message", win::WM_QUIT}, {"wParam", 0}}},
             },
             {"EnableWindow", "DestroyWindow", "ShowWindow", "SetTimer", "PostMessageA"}));
@@ -393,10 +392,10 @@ TEST_P(MiniWindowNotificationTest, OnlyAButtonsClickCodeActsAndEveryCommandRetur
     sim::At(300, [&] {
         sim::ClearCalls();
         const win::HWND control = sim::Child(miniWindow, c.id);
-        result = win::SendMessageA(miniWindow, win::WM_COMMAND,
-                                   win::MAKEWPARAM(static_cast<win::WORD>(c.id),
-                                                   static_cast<win::WORD>(c.code)),
-                                   static_cast<win::LPARAM>(control));
+        result = win::SendMessageA(
+            miniWindow, win::WM_COMMAND,
+            win::MAKEWPARAM(static_cast<win::WORD>(c.id), static_cast<win::WORD>(c.code)),
+            static_cast<win::LPARAM>(control));
         shows = static_cast<int>(sim::CallsNamed({"ShowWindow"}).size());
         defaults = static_cast<int>(CallsWhere([](const sim::Call& call) {
                                         return call.name == "DefWindowProcA" &&
@@ -416,17 +415,16 @@ TEST_P(MiniWindowNotificationTest, OnlyAButtonsClickCodeActsAndEveryCommandRetur
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, MiniWindowNotificationTest,
-    ::testing::Values(NotificationCase{"HideClicked", IDC_MINI_HIDE, win::BN_CLICKED, true},
-                      NotificationCase{"HideCode1", IDC_MINI_HIDE, 1, false},
-                      NotificationCase{"HideDoubleClicked", IDC_MINI_HIDE, win::BN_DOUBLECLICKED,
-                                       false},
-                      NotificationCase{"ShowCode1", IDC_MINI_SHOW, 1, false},
-                      NotificationCase{"ListSelectionChange", IDC_MINI_LIST, win::CBN_SELCHANGE,
-                                       false},
-                      NotificationCase{"ListDropDown", IDC_MINI_LIST, win::CBN_DROPDOWN, false},
-                      NotificationCase{"ListCode0", IDC_MINI_LIST, 0, false},
-                      NotificationCase{"MenuIdOfTheMainWindow", IDM_MINI_WINDOW, 0, false},
-                      NotificationCase{"Ok", win::IDOK, 0, false}),
+    ::testing::Values(
+        NotificationCase{"HideClicked", IDC_MINI_HIDE, win::BN_CLICKED, true},
+        NotificationCase{"HideCode1", IDC_MINI_HIDE, 1, false},
+        NotificationCase{"HideDoubleClicked", IDC_MINI_HIDE, win::BN_DOUBLECLICKED, false},
+        NotificationCase{"ShowCode1", IDC_MINI_SHOW, 1, false},
+        NotificationCase{"ListSelectionChange", IDC_MINI_LIST, win::CBN_SELCHANGE, false},
+        NotificationCase{"ListDropDown", IDC_MINI_LIST, win::CBN_DROPDOWN, false},
+        NotificationCase{"ListCode0", IDC_MINI_LIST, 0, false},
+        NotificationCase{"MenuIdOfTheMainWindow", IDM_MINI_WINDOW, 0, false},
+        NotificationCase{"Ok", win::IDOK, 0, false}),
     [](const ::testing::TestParamInfo<NotificationCase>& info) { return info.param.name; });
 
 TEST_F(MiniWindowTest, CaptureWhileOpenReachesBothListsAndAfterCloseOnlyTheMainList) {

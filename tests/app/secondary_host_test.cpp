@@ -1,6 +1,8 @@
 // The secondary-window host: the key, the two creation rows, the handler and
 // its synthetic WM_INITDIALOG, the owner disabled while the nested loop runs,
 // the close that ends only that loop, and the two failures it survives.
+#include "secondary/secondary_host.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,9 +12,6 @@
 #include <vector>
 
 #include "core/captured_windows.h"
-#include "secondary/about_window.h"
-#include "secondary/mini_window.h"
-#include "secondary/secondary_host.h"
 #include "tests/app/program_fixture.h"
 
 namespace mikazuki {
@@ -39,8 +38,8 @@ struct SecondaryKind {
 void PrintTo(const SecondaryKind& kind, std::ostream* os) { *os << kind.name; }
 
 const SecondaryKind kAbout{"About", IDM_ABOUT, "Version", 0, 350, 151, true, &aboutWindow, true};
-const SecondaryKind kMini{"Mini", IDM_MINI_WINDOW, "small", 0x80, 208, 81, false, &miniWindow,
-                          false};
+const SecondaryKind kMini{"Mini", IDM_MINI_WINDOW, "small",     0x80, 208,
+                          81,     false,           &miniWindow, false};
 
 std::vector<sim::Call> CallsWhere(const std::function<bool(const sim::Call&)>& keep) {
     std::vector<sim::Call> out;
@@ -84,7 +83,8 @@ TEST_P(SecondaryKindTest, OpensFromItsRowWithItsHandlerAndInitialisationThenDisa
         if (kind.menuCommand == IDM_MINI_WINDOW) {
             expected.push_back({"lstrcmpA", {{"first", "small"}, {"second", "Version"}}});
         }
-        expected.push_back({"lstrcmpA", {{"first", kind.key}, {"second", kind.key}, {"result", 0}}});
+        expected.push_back(
+            {"lstrcmpA", {{"first", kind.key}, {"second", kind.key}, {"result", 0}}});
         expected.push_back({"CreateWindowExA",
                             {{"exStyle", kind.exStyle},
                              {"className", "NORMALDLG"},
@@ -112,7 +112,8 @@ TEST_P(SecondaryKindTest, OpensFromItsRowWithItsHandlerAndInitialisationThenDisa
                              {"result", 0}}});
         if (kind.smallIcon) {
             expected.push_back(
-                {"LoadIconA", {{"instance", kModule}, {"name", kMainIconResource}, {"result", icon}}});
+                {"LoadIconA",
+                 {{"instance", kModule}, {"name", kMainIconResource}, {"result", icon}}});
             expected.push_back({"SendMessageA",
                                 {{"window", window},
                                  {"message", win::WM_SETICON},
@@ -344,6 +345,46 @@ TEST_P(SecondaryKindTest, WindowThatCannotBeMadeReturnsAtOnceWithTheOwnerEnabled
     EXPECT_TRUE(reopened);
 }
 
+TEST_P(SecondaryKindTest, EnterCapturesWhileItIsOpenWhenTheBoxWasLeftChecked) {
+    const SecondaryKind& kind = GetParam();
+    const win::HWND target = sim::AddForeignWindow({"Target", {700, 500, 900, 650}});
+    std::vector<std::string> mainEntries, miniEntries;
+    std::vector<sim::MessageBoxInfo> boxes;
+    bool stillOpen = false, mainStillDisabled = false;
+    sim::At(50, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_CAPTURE_CHECK))); });
+    sim::At(100, [&] { ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), kind.menuCommand)); });
+    sim::At(200, [&] {
+        sim::MoveCursorTo(target);
+        sim::PressEnter();
+    });
+    sim::At(250, [&] {
+        boxes = sim::OpenMessageBoxes();
+        ASSERT_TRUE(sim::ClickMessageBoxOk());
+    });
+    sim::At(300, [&] {
+        mainEntries = sim::Entries(MainControl(IDC_MAIN_LIST));
+        if (kind.menuCommand == IDM_MINI_WINDOW) {
+            miniEntries = sim::Entries(sim::Child(miniWindow, IDC_MINI_LIST));
+        }
+        const win::HWND window = OpenSecondary();
+        stillOpen = window != 0 && sim::IsVisible(window);
+        mainStillDisabled = !sim::Window(MainWindow()).enabled;
+        if (window) {
+            ASSERT_TRUE(sim::ClickCloseBox(window));
+        }
+    });
+    EXPECT_EQ(0, RunWith([] {}));
+    const std::vector<std::string> label = {"Target/\\/0"};
+    EXPECT_EQ(label, mainEntries);
+    if (kind.menuCommand == IDM_MINI_WINDOW) {
+        EXPECT_EQ(label, miniEntries);
+    }
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Success", boxes[0].caption);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(mainStillDisabled);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, SecondaryKindTest, ::testing::Values(kAbout, kMini),
                          [](const ::testing::TestParamInfo<SecondaryKind>& info) {
                              return info.param.name;
@@ -396,18 +437,15 @@ TEST_P(MainWindowEndsDuringNestedLoopTest, ProgramEndsWithZeroAndEveryCapturedWi
     EXPECT_EQ(0, sim::LiveObjects(sim::Object::Menu));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MainWindowEndsDuringNestedLoopTest,
-                         ::testing::Values(EndCase{"AboutPosted", kAbout, false},
-                                           EndCase{"AboutSent", kAbout, true},
-                                           EndCase{"MiniPosted", kMini, false},
-                                           EndCase{"MiniSent", kMini, true}),
-                         [](const ::testing::TestParamInfo<EndCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainWindowEndsDuringNestedLoopTest,
+    ::testing::Values(EndCase{"AboutPosted", kAbout, false}, EndCase{"AboutSent", kAbout, true},
+                      EndCase{"MiniPosted", kMini, false}, EndCase{"MiniSent", kMini, true}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
 
 // Keys that name neither window, called as the program would call the host.
-class UnknownKeyTest : public SecondaryHostTest, public ::testing::WithParamInterface<const char*> {
-};
+class UnknownKeyTest : public SecondaryHostTest,
+                       public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(UnknownKeyTest, ReturnsZeroAndChangesNothingTheOwnerIncluded) {
     const char* key = GetParam();
@@ -443,26 +481,56 @@ TEST_F(SecondaryHostTest, ReturnsTheCodeOfTheQuitMessageThatEndedItsLoopAndLeave
     EXPECT_TRUE(sim::Window(aboutWindow).destroyed);
 }
 
-TEST_F(SecondaryHostTest, GetMessageErrorEndsTheNestedLoop) {
-    win::HWND about = 0;
+TEST_F(SecondaryHostTest, GetMessageErrorEndsTheNestedLoopAndClosesItsWindow) {
+    const win::HWND target = sim::AddForeignWindow({"Target", {600, 500, 700, 600}, false});
+    bool closedAndEnabled = false;
     int offered = -1;
+    sim::At(50, [&] {
+        StoreCandidateHandle(target);
+        CommitCandidateHandle();
+    });
     sim::At(100, [] {
-        // The next GetMessageA of the program is the nested loop's first.
+        // The click is taken by the GetMessageA running this step: the next
+        // one is the nested loop's first.
         sim::FailCall("GetMessageA");
-        ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), IDM_ABOUT));
+        ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), IDM_MINI_WINDOW));
     });
     sim::At(300, [&] {
-        about = aboutWindow;
         offered = static_cast<int>(sim::CallsNamed({"IsDialogMessageA"}).size());
-        ASSERT_TRUE(sim::ClickCloseBox(about));
+        const win::HWND main = MainWindow();
+        closedAndEnabled = miniWindow != 0 && !sim::IsWindow(miniWindow) &&
+                           sim::Window(main).enabled && sim::IsVisible(main) &&
+                           sim::FindTimer(main, 1).has_value();
     });
-    // Its close then posts a quit message that only the main loop is left to take.
-    EXPECT_EQ(0, Run());
-    ASSERT_NE(0u, about);
+    // The program runs on and ends as usual, its captured window shown again.
+    EXPECT_EQ(0, RunWith([] {}));
     EXPECT_EQ(0, offered);
+    EXPECT_TRUE(closedAndEnabled);
+    EXPECT_TRUE(sim::IsVisible(target));
+    EXPECT_TRUE(sim::Window(mainWindow).destroyed);
     const auto failed = CallsWhere([](const sim::Call& c) { return c.injectedFailure; });
     ASSERT_EQ(1u, failed.size());
     EXPECT_EQ("GetMessageA", failed[0].name);
+}
+
+TEST_P(SecondaryKindTest, WindowThatCannotTakeItsHandlerIsDestroyedAndNoLoopRuns) {
+    const SecondaryKind& kind = GetParam();
+    bool gone = false;
+    sim::At(100, [&] {
+        sim::FailCall("SetWindowLongA");
+        ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), kind.menuCommand));
+    });
+    sim::At(200, [&] {
+        const win::HWND main = MainWindow();
+        EXPECT_NE(0u, *kind.handle);
+        EXPECT_FALSE(sim::IsWindow(*kind.handle));
+        EXPECT_TRUE(sim::Window(main).enabled);
+        EXPECT_TRUE(sim::IsVisible(main));
+        EXPECT_TRUE(sim::CallsNamed({"IsDialogMessageA"}).empty());
+        gone = true;
+    });
+    EXPECT_EQ(0, RunWith([] {}));
+    EXPECT_TRUE(gone);
 }
 
 }  // namespace

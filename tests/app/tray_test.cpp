@@ -1,14 +1,17 @@
 // Tray mode: the tray filter, the icon's records, leaving the tray by the
 // icon's left press, the taskbar's restart in every state and the
 // keep-visible timer.
+#include "app/tray.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/tray.h"
 #include "secondary/secondary_host.h"
 #include "tests/app/program_fixture.h"
 
@@ -221,6 +224,8 @@ struct IconGesture {
     bool restores;
 };
 
+void PrintTo(const IconGesture& g, std::ostream* os) { *os << g.name; }
+
 class TrayIconGestureTest : public TrayTest, public ::testing::WithParamInterface<IconGesture> {};
 
 TEST_P(TrayIconGestureTest, OnlyTheLeftButtonsPressRestoresAndOnlyOnce) {
@@ -237,9 +242,8 @@ TEST_P(TrayIconGestureTest, OnlyTheLeftButtonsPressRestoresAndOnlyOnce) {
         inTrayAfter = InTray();
         normalAfter = InNormal();
         deletes = DeleteRequests();
-        restarts = static_cast<int>(CallsOf("SetTimer", [](const sim::Call& c) {
-                                        return c.Int("id") == 1;
-                                    }).size());
+        restarts = static_cast<int>(
+            CallsOf("SetTimer", [](const sim::Call& c) { return c.Int("id") == 1; }).size());
     });
     sim::At(800, [&] {
         stillSame = gesture.restores ? InNormal() : InTray();
@@ -258,15 +262,13 @@ INSTANTIATE_TEST_SUITE_P(
     Gestures, TrayIconGestureTest,
     ::testing::Values(
         IconGesture{"LeftClick", [](win::HWND w) { return sim::ClickTrayIcon(w, 1); }, true},
-        IconGesture{"LeftDoubleClick",
-                    [](win::HWND w) { return sim::DoubleClickTrayIcon(w, 1); }, true},
+        IconGesture{"LeftDoubleClick", [](win::HWND w) { return sim::DoubleClickTrayIcon(w, 1); },
+                    true},
         IconGesture{"RightClick",
                     [](win::HWND w) { return sim::ClickTrayIcon(w, 1, sim::Button::Right); },
                     false},
         IconGesture{"RightDoubleClick",
-                    [](win::HWND w) {
-                        return sim::DoubleClickTrayIcon(w, 1, sim::Button::Right);
-                    },
+                    [](win::HWND w) { return sim::DoubleClickTrayIcon(w, 1, sim::Button::Right); },
                     false},
         IconGesture{"MouseMove", [](win::HWND w) { return sim::HoverTrayIcon(w, 1); }, false}),
     [](const ::testing::TestParamInfo<IconGesture>& info) { return info.param.name; });
@@ -279,6 +281,8 @@ struct RestoreMessage {
     win::LPARAM lParam;
     bool restores;
 };
+
+void PrintTo(const RestoreMessage& m, std::ostream* os) { *os << m.name; }
 
 class TrayFilterMessageTest : public TrayTest,
                               public ::testing::WithParamInterface<RestoreMessage> {};
@@ -356,6 +360,8 @@ struct RestartCase {
     Before state;
 };
 
+void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
+
 class TaskbarRestartTest : public TrayTest, public ::testing::WithParamInterface<RestartCase> {};
 
 TEST_P(TaskbarRestartTest, EntersTheTrayInEveryStateAndTheIconThenBringsTheWindowBack) {
@@ -404,12 +410,13 @@ TEST_P(TaskbarRestartTest, EntersTheTrayInEveryStateAndTheIconThenBringsTheWindo
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, TaskbarRestartTest,
-    ::testing::Values(RestartCase{"Normal", Before::kNormal},
-                      RestartCase{"InTray", Before::kInTray},
-                      RestartCase{"MiniWindowOpen", Before::kMiniWindowOpen}),
-    [](const ::testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(States, TaskbarRestartTest,
+                         ::testing::Values(RestartCase{"Normal", Before::kNormal},
+                                           RestartCase{"InTray", Before::kInTray},
+                                           RestartCase{"MiniWindowOpen", Before::kMiniWindowOpen}),
+                         [](const ::testing::TestParamInfo<RestartCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(TrayTest, WithoutARegisteredNumberMessageZeroDoesNotEnterTheTray) {
     sim::FailCall("RegisterWindowMessageA");

@@ -84,8 +84,10 @@ start() {
     n=$(cat "$state/display")
     export DISPLAY=":$n"
     # A persistent server keeps the desktop and the registry loaded between tests.
-    # Its daemon must not hold this script's output open (CTest waits for it).
-    wineserver -p </dev/null >"$state/wineserver.log" 2>&1
+    # Its daemon must not hold this script's output open (CTest waits for it). A
+    # server that is already up (started by a test that runs beside this one)
+    # serves as well: explorer keeps it alive.
+    wineserver -p </dev/null >"$state/wineserver.log" 2>&1 || log "a wineserver is already running"
     local attempt
     for attempt in 1 2 3; do
         setsid wine explorer "/desktop=shell,${width}x${height}" \

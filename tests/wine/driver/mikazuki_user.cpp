@@ -93,19 +93,18 @@ std::wstring SuccessText(HWND captured) {
            HandleNumber(captured) + L"』です。（わからなければ無視してください）";
 }
 
-void CaptureByUser(const Mikazuki& m, HWND target, const std::wstring& title, int index) {
-    Step(L"capture " + Quote(title) + L": check the box, point at it, press Enter");
-    int entriesBefore = ListCount(m.main, IDC_MAIN_LIST);
-    ExpectEqual(L"entries before the capture", index, entriesBefore);
+void CheckCaptureBox(const Mikazuki& m) {
     Click(Centre(ControlRect(m.main, IDC_CAPTURE_CHECK)));
     WaitFor(L"the capture box is checked (pressed)",
             [&] { return ButtonCheck(m.main, IDC_CAPTURE_CHECK) == BST_CHECKED; });
+}
+
+MessageBoxSeen PointAndPressEnter(const Mikazuki& m, HWND target) {
     // Point at the middle of the target's client part, as a user would.
     RECT r = WindowRect(target);
     POINT aim{(r.left + r.right) / 2, (r.top + r.bottom) / 2 + 10};
     MoveMouse(aim);
-    ExpectTrue(L"the window under the cursor is the target",
-               WindowFromPoint(aim) == target);
+    ExpectTrue(L"the window under the cursor is the target", WindowFromPoint(aim) == target);
     // Click the target first, so that the Enter key goes to the target rather than to
     // Mikazuki. Otherwise, under Wine, the Enter press can be queued to Mikazuki when
     // the 10 ms timer fires; the timer message is handled first and the success box
@@ -124,24 +123,30 @@ void CaptureByUser(const Mikazuki& m, HWND target, const std::wstring& title, in
             std::to_wstring(ListCount(m.main, IDC_MAIN_LIST)));
         Fail(L"a message box appears after Enter");
     }
+    Log(L"  ok   a message box appears");
     ExpectEqual(L"message box caption", L"Success", box.caption);
     if (box.text != SuccessText(target)) {
         // Say which window was taken instead, to tell a wrong point from a wrong number.
         size_t open = box.text.find(L'『');
-        unsigned long number = open == std::wstring::npos ? 0 : wcstoul(&box.text[open + 1], nullptr, 10);
+        unsigned long number =
+            open == std::wstring::npos ? 0 : wcstoul(&box.text[open + 1], nullptr, 10);
         Log(L"  the message names " +
             Describe(reinterpret_cast<HWND>(static_cast<UINT_PTR>(number))));
         Log(L"  the target is " + Describe(target));
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        Log(L"  the cursor is at (" + std::to_wstring(cursor.x) + L", " +
-            std::to_wstring(cursor.y) + L") over " + Describe(WindowFromPoint(cursor)));
     }
     ExpectEqual(L"message box text", SuccessText(target), box.text);
     ExpectTrue(L"the message box belongs to the main window",
                GetWindow(box.window, GW_OWNER) == m.main);
     ExpectEqual(L"capture box after the capture", BST_UNCHECKED,
                 ButtonCheck(m.main, IDC_CAPTURE_CHECK));
+    return box;
+}
+
+void CaptureByUser(const Mikazuki& m, HWND target, const std::wstring& title, int index) {
+    Step(L"capture " + Quote(title) + L": check the box, point at it, press Enter");
+    ExpectEqual(L"entries before the capture", index, ListCount(m.main, IDC_MAIN_LIST));
+    CheckCaptureBox(m);
+    MessageBoxSeen box = PointAndPressEnter(m, target);
     ExpectEqual(L"entries after the capture", index + 1, ListCount(m.main, IDC_MAIN_LIST));
     ExpectEqual(L"new entry", title + kSeparator + std::to_wstring(index),
                 ListText(m.main, IDC_MAIN_LIST, index));
@@ -361,6 +366,31 @@ void PickMiniEntry(const Mikazuki& m, HWND mini, int index) {
         return SendTo(combo, CB_GETCURSEL, 0, 0) == index &&
                SendTo(combo, CB_GETDROPPEDSTATE, 0, 0) == FALSE;
     }, 3000);
+}
+
+void MinimizeAndExpectBack(const Mikazuki& m) {
+    RECT normal = WindowRect(m.main);
+    Step(L"click the minimize box of the main window");
+    POINT box = MinimizeBoxPoint(m.main);
+    MoveMouse(box);
+    LeftDown(box);
+    Sleep(40);
+    LeftUp(box);
+    // The window may be back within one tick of the 100 ms timer: look at once
+    // and without pause.
+    DWORD start = GetTickCount();
+    bool minimized = false;
+    while (!minimized && GetTickCount() - start < 3000) minimized = IsIconic(m.main) != FALSE;
+    ExpectTrue(L"the main window was minimized", minimized);
+    DWORD seen = GetTickCount();
+    WaitFor(L"the main window is back in its normal size and place", [&] {
+        return !IsIconic(m.main) && IsWindowVisible(m.main) &&
+               RectText(WindowRect(m.main)) == RectText(normal);
+    }, 1000);
+    Log(L"  back " + std::to_wstring(GetTickCount() - seen) +
+        L" ms after it was seen minimized");
+    ExpectStays(L"the main window stays in its normal state",
+                [&] { return !IsIconic(m.main) && IsWindowVisible(m.main); }, 300);
 }
 
 void CloseMikazukiByUser(const Mikazuki& m) {

@@ -40,6 +40,12 @@ Targets StartTargets(const std::vector<TargetSpec>& specs);
 // with Enter. `index` is the entry's expected number.
 void CaptureByUser(const Mikazuki& m, HWND target, const std::wstring& title, int index);
 
+// The two halves of a capture: a click on the capture box (waits until it is
+// checked), and pointing at the target and pressing Enter (waits for the
+// success message and checks its caption, text and owner).
+void CheckCaptureBox(const Mikazuki& m);
+MessageBoxSeen PointAndPressEnter(const Mikazuki& m, HWND target);
+
 // The success message's text for a captured window.
 std::wstring SuccessText(HWND captured);
 
@@ -92,6 +98,10 @@ std::wstring TrayTipAt(const RECT& icon);
 HWND WaitForSecondaryWindow(const Mikazuki& m, const std::wstring& caption);
 // Opens the drop-down list of the mini window and clicks entry `index`.
 void PickMiniEntry(const Mikazuki& m, HWND mini, int index);
+
+// Minimizes the main window with its minimize box and checks that it comes back
+// in its normal size and place by itself.
+void MinimizeAndExpectBack(const Mikazuki& m);
 
 // Clicks the close box of the main window and checks that the process ends
 // with exit code 0.

@@ -1,5 +1,6 @@
 // The scenarios: each plays one road of the program as a user, from start to end.
 // To add one, write a function and list it in Scenarios() at the bottom.
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
@@ -227,28 +228,7 @@ void RestoreOnExit() {
 
 void KeepVisible() {
     Mikazuki m = StartMikazuki();
-    RECT normal = WindowRect(m.main);
-    Step(L"click the minimize box of the main window");
-    POINT box = MinimizeBoxPoint(m.main);
-    MoveMouse(box);
-    LeftDown(box);
-    Sleep(40);
-    LeftUp(box);
-    // The window may be back within one tick of the 100 ms timer: look at once
-    // and without pause.
-    DWORD start = GetTickCount();
-    bool minimized = false;
-    while (!minimized && GetTickCount() - start < 3000) minimized = IsIconic(m.main) != FALSE;
-    ExpectTrue(L"the main window was minimized", minimized);
-    DWORD restoredAt = GetTickCount();
-    WaitFor(L"the main window is back in its normal size and place", [&] {
-        return !IsIconic(m.main) && IsWindowVisible(m.main) &&
-               RectText(WindowRect(m.main)) == RectText(normal);
-    }, 1000);
-    Log(L"  back " + std::to_wstring(GetTickCount() - restoredAt) + L" ms after it was seen "
-        L"minimized");
-    ExpectStays(L"the main window stays in its normal state",
-                [&] { return !IsIconic(m.main) && IsWindowVisible(m.main); }, 300);
+    MinimizeAndExpectBack(m);
     CloseMikazukiByUser(m);
 }
 
@@ -263,6 +243,23 @@ void MainWindowScreenshot() {
     MoveMouse(POINT{1000, 20});
     TakeScreenshot(L"main_window", WindowRect(m.main));
     CloseMikazukiByUser(m);
+}
+
+// Where the About window stands: centred, then moved 100 pixels up.
+constexpr RECT kAboutWindowRect = {337, 208, 337 + 350, 208 + 151};
+constexpr SIZE kMiniWindowSize = {208, 81};
+// Around the notification area, with room above it for the icon's tip.
+constexpr RECT kTrayShot = {724, 688, 1024, 768};
+
+bool HasExStyle(HWND window, DWORD style) {
+    return (static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)) & style) == style;
+}
+
+// Distinct colours in a screen rectangle: a picture has many, a blank few.
+size_t ColoursIn(const RECT& r) {
+    std::vector<DWORD> colours = GrabScreen(r).data;
+    std::sort(colours.begin(), colours.end());
+    return static_cast<size_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
 }
 
 // The size of the font file that really draws a face name: a replaced name
@@ -323,6 +320,211 @@ void PrefixCheck() {
     ExpectEqual(L"logged address", address, FirstLine(Opts().urlLog));
 }
 
+// ---- Tray mode and the secondary windows -----------------------------------
+
+void Tray() {
+    Mikazuki m = StartMikazuki();
+    RECT normal = WindowRect(m.main);
+    Pixels empty = TrayBaseline();
+    ChooseMenuItem(m, 0, 1);
+    WaitFor(L"the main window is hidden", [&] { return !IsWindowVisible(m.main); });
+    RECT icon = WaitForTrayIcon(empty);
+    ExpectEqual(L"the icon's tip", L"Sandglass", TrayTipAt(icon));
+    TakeScreenshot(L"tray_icon", kTrayShot);
+    ExpectStays(L"the main window stays hidden", [&] { return !IsWindowVisible(m.main); }, 400);
+
+    Step(L"right click on the icon: nothing happens");
+    RightClick(Centre(icon));
+    ExpectStays(L"the main window stays hidden and the icon stays", [&] {
+        RECT now = ChangedBox(empty, GrabScreen(empty.rect));
+        return !IsWindowVisible(m.main) && !IsRectEmpty(&now);
+    }, 600);
+
+    Step(L"left click on the icon: the main window comes back");
+    Click(Centre(icon));
+    WaitFor(L"the main window is shown at its old place", [&] {
+        return IsWindowVisible(m.main) && RectText(WindowRect(m.main)) == RectText(normal);
+    });
+    WaitFor(L"the main window is the active window",
+            [&] { return GetForegroundWindow() == m.main; }, 3000);
+    MoveMouse(POINT{512, 600});
+    WaitForNoTrayIcon(empty);
+    // The keep-visible timer runs again.
+    MinimizeAndExpectBack(m);
+    CloseMikazukiByUser(m);
+}
+
+void TaskbarRestart() {
+    Mikazuki m = StartMikazuki();
+    RECT normal = WindowRect(m.main);
+    Pixels empty = TrayBaseline();
+    const UINT created = RegisterWindowMessageW(L"TaskbarCreated");
+
+    Step(L"a restarted taskbar announces itself while the main window is shown");
+    PostMessageW(HWND_BROADCAST, created, 0, 0);
+    WaitFor(L"the main window goes into the tray", [&] { return !IsWindowVisible(m.main); });
+    RECT icon = WaitForTrayIcon(empty);
+    ExpectEqual(L"the icon's tip", L"Sandglass", TrayTipAt(icon));
+    MoveMouse(POINT{512, 600});
+
+    Step(L"the same announcement while in the tray");
+    PostMessageW(HWND_BROADCAST, created, 0, 0);
+    ExpectStays(L"the main window stays hidden", [&] { return !IsWindowVisible(m.main); }, 500);
+    RECT again = ChangedBox(empty, GrabScreen(empty.rect));
+    ExpectEqual(L"one icon, where it was", RectText(icon), RectText(again));
+
+    Step(L"left click on the icon");
+    Click(Centre(icon));
+    WaitFor(L"the main window is shown at its old place", [&] {
+        return IsWindowVisible(m.main) && RectText(WindowRect(m.main)) == RectText(normal);
+    });
+    MoveMouse(POINT{512, 600});
+    WaitForNoTrayIcon(empty);
+    CloseMikazukiByUser(m);
+}
+
+void MiniWindow() {
+    const std::wstring tricky = std::wstring(L"x") + kSeparator + L"1 copy";
+    const std::wstring plain = L"小さな窓の的";
+    Mikazuki m = StartMikazuki();
+    Targets t = StartTargets({Target(tricky, 0), Target(plain, 1)});
+    CaptureByUser(m, t.windows[0], tricky, 0);
+    CaptureByUser(m, t.windows[1], plain, 1);
+    RECT normal = WindowRect(m.main);
+
+    ChooseMenuItem(m, 0, 0);
+    HWND mini = WaitForSecondaryWindow(m, L"縮小");
+    Step(L"read the mini window");
+    WaitFor(L"the main window is hidden", [&] { return !IsWindowVisible(m.main); });
+    ExpectTrue(L"the main window is disabled", !IsWindowEnabled(m.main));
+    RECT place{normal.left, normal.top, normal.left + kMiniWindowSize.cx,
+               normal.top + kMiniWindowSize.cy};
+    ExpectEqual(L"the mini window at the main window's corner", RectText(place),
+                RectText(WindowRect(mini)));
+    ExpectTrue(L"the mini window is topmost", HasExStyle(mini, WS_EX_TOPMOST));
+    ExpectTrue(L"the mini window is a tool window", HasExStyle(mini, WS_EX_TOOLWINDOW));
+    CheckControls(mini, kMiniControls);
+    std::vector<std::wstring> listed = ListTexts(m.main, IDC_MAIN_LIST);
+    std::vector<std::wstring> offered = ComboTexts(mini, IDC_MINI_LIST);
+    ExpectEqual(L"entries of the drop-down list", static_cast<long long>(listed.size()),
+                static_cast<long long>(offered.size()));
+    for (size_t i = 0; i < listed.size() && i < offered.size(); ++i) {
+        ExpectEqual(L"drop-down entry " + std::to_wstring(i), listed[i], offered[i]);
+    }
+    ExpectEqual(L"no entry chosen yet", CB_ERR, SendTo(GetDlgItem(mini, IDC_MINI_LIST),
+                                                       CB_GETCURSEL, 0, 0));
+
+    struct Press {
+        int entry;
+        int button;
+        HWND target;
+        bool visibleAfter;
+        HWND bystander;
+    };
+    const Press presses[] = {
+        {1, IDC_MINI_HIDE, t.windows[1], false, t.windows[0]},
+        {1, IDC_MINI_SHOW, t.windows[1], true, t.windows[0]},
+        {0, IDC_MINI_HIDE, t.windows[0], false, t.windows[1]},
+        {0, IDC_MINI_SHOW, t.windows[0], true, t.windows[1]},
+    };
+    for (const Press& p : presses) {
+        Step(L"choose entry " + std::to_wstring(p.entry) + L" and press " +
+             ControlText(mini, p.button));
+        PickMiniEntry(m, mini, p.entry);
+        if (p.entry == 1 && p.button == IDC_MINI_HIDE) {
+            TakeScreenshot(L"mini_window", WindowRect(mini));
+        }
+        bool bystanderVisible = IsWindowVisible(p.bystander) != FALSE;
+        Click(Centre(ControlRect(mini, p.button)));
+        WaitFor(L"target window " + HandleNumber(p.target) +
+                    (p.visibleAfter ? L" visible" : L" hidden"),
+                [&] { return (IsWindowVisible(p.target) != FALSE) == p.visibleAfter; });
+        ExpectEqual(L"the other captured window keeps its visibility", bystanderVisible,
+                    IsWindowVisible(p.bystander) != FALSE);
+    }
+
+    Step(L"close the mini window with its close box");
+    Click(CloseBoxPoint(mini));
+    WaitFor(L"the mini window is gone", [&] { return !IsWindow(mini); });
+    WaitFor(L"the main window is shown at its old place", [&] {
+        return IsWindowVisible(m.main) && RectText(WindowRect(m.main)) == RectText(normal);
+    });
+    ExpectTrue(L"the main window is enabled", IsWindowEnabled(m.main) != FALSE);
+    MinimizeAndExpectBack(m);
+    CloseMikazukiByUser(m);
+}
+
+void CaptureIntoMini() {
+    const std::wstring first = L"先の窓";
+    const std::wstring second = L"後の窓";
+    Mikazuki m = StartMikazuki();
+    Targets t = StartTargets({Target(first, 0), Target(second, 1)});
+    CaptureByUser(m, t.windows[0], first, 0);
+
+    Step(L"check the capture box, then open the mini window");
+    CheckCaptureBox(m);
+    ChooseMenuItem(m, 0, 0);
+    HWND mini = WaitForSecondaryWindow(m, L"縮小");
+    ExpectEqual(L"the capture box is still checked", BST_CHECKED,
+                ButtonCheck(m.main, IDC_CAPTURE_CHECK));
+    ExpectEqual(L"entries of the drop-down list", 1, ComboCount(mini, IDC_MINI_LIST));
+
+    Step(L"capture " + Quote(second) + L" while the mini window is open");
+    MessageBoxSeen box = PointAndPressEnter(m, t.windows[1]);
+    const std::wstring label = second + kSeparator + L"1";
+    ExpectEqual(L"entries of the drop-down list", 2, ComboCount(mini, IDC_MINI_LIST));
+    ExpectEqual(L"the drop-down list's new last entry", label, ComboText(mini, IDC_MINI_LIST, 1));
+    ExpectEqual(L"entries of the main list", 2, ListCount(m.main, IDC_MAIN_LIST));
+    ExpectEqual(L"the main list's new last entry", label, ListText(m.main, IDC_MAIN_LIST, 1));
+    CloseMessageBoxWithEnter(box);
+
+    Step(L"close the mini window");
+    Click(CloseBoxPoint(mini));
+    WaitFor(L"the main window is shown again", [&] { return IsWindowVisible(m.main) != FALSE; });
+    ExpectEqual(L"entries of the main list", 2, ListCount(m.main, IDC_MAIN_LIST));
+    CloseMikazukiByUser(m);
+}
+
+void About() {
+    if (Opts().urlLog.empty()) Fail(L"no --url-log given");
+    DeleteFileW(Opts().urlLog.c_str());
+    Mikazuki m = StartMikazuki();
+    ChooseMenuItem(m, 1, 0);
+    HWND about = WaitForSecondaryWindow(m, L"Version Information");
+    Step(L"read the About window");
+    ExpectEqual(L"place: centred, 100 pixels above the middle", RectText(kAboutWindowRect),
+                RectText(WindowRect(about)));
+    ExpectTrue(L"the main window stays visible", IsWindowVisible(m.main) != FALSE);
+    WaitFor(L"the main window is disabled", [&] { return !IsWindowEnabled(m.main); });
+    CheckControls(about, kAboutControls);
+    RECT banner = ControlRect(about, IDC_BANNER);
+    WaitFor(L"the banner shows a picture (many colours)",
+            [&] { return ColoursIn(banner) >= 8; }, 3000);
+    TakeScreenshot(L"about_window", WindowRect(about));
+
+    Step(L"click the banner");
+    Click(Centre(banner));
+    WaitFor(L"the browser is asked to open an address",
+            [&] { return !FirstLine(Opts().urlLog).empty(); });
+    std::wstring address = FirstLine(Opts().urlLog);
+    Log(L"  the address opened: " + Quote(address));
+    ExpectTrue(L"it is a web address", address.rfind(L"http://", 0) == 0 ||
+                                           address.rfind(L"https://", 0) == 0);
+    ExpectStays(L"the About window stays open", [&] { return IsWindowVisible(about) != FALSE; },
+                300);
+
+    Step(L"press らじゃ♪");
+    Click(Centre(ControlRect(about, IDC_ABOUT_CLOSE)));
+    WaitFor(L"the About window is gone", [&] { return !IsWindow(about); });
+    ExpectTrue(L"the main window is enabled", IsWindowEnabled(m.main) != FALSE);
+    Step(L"the main window takes input again");
+    CheckCaptureBox(m);
+    Click(Centre(ControlRect(m.main, IDC_CAPTURE_CHECK)));
+    WaitFor(L"the capture box is unchecked again",
+            [&] { return ButtonCheck(m.main, IDC_CAPTURE_CHECK) == BST_UNCHECKED; });
+    CloseMikazukiByUser(m);
+}
+
 }  // namespace
 
 const std::vector<Scenario>& Scenarios() {
@@ -338,6 +540,13 @@ const std::vector<Scenario>& Scenarios() {
         {L"keep_visible", L"a minimized main window comes back by itself", KeepVisible},
         {L"main_window_screenshot", L"the main window with three captured entries, as a PNG",
          MainWindowScreenshot},
+        {L"tray", L"into the notification area and back with a click on the icon", Tray},
+        {L"taskbar_restart", L"a restarted taskbar: into the tray, or the icon back", TaskbarRestart},
+        {L"mini_window", L"the mini window lists, hides and shows, and brings the main one back",
+         MiniWindow},
+        {L"capture_into_mini", L"a capture while the mini window is open reaches its list",
+         CaptureIntoMini},
+        {L"about", L"the About window: texts, place, banner address, closing", About},
         {L"prefix_check", L"the harness: desktop size, taskbar, fonts, browser stand-in",
          PrefixCheck},
     };

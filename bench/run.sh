@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# Measures mikazuki.exe against the floor program (bench/floor) on one Wine
+# desktop, the two taking turns (A B A B ...), and prints per program the
+# median over the rounds and the ratio to the floor of: idle CPU of the process
+# and of wineserver, resident memory after start-up and after 1000 captures,
+# start-up time, the cost of a capture with an empty table and with 1000
+# entries, opening the mini window with 1000 entries (the floor: a drop-down
+# list filled with the same 1000 labels), and the size of the exe.
+#
+#   bench/run.sh [--rounds N] [--idle SECONDS] [--captures N] [--build DIR]
+#
+# Defaults: 3 rounds, 30 s of idle per program and round, 1000 captures, the
+# Windows build in build/bench. Every figure of every round goes to
+# DIR/bench-results.tsv, the table to DIR/bench-table.md.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+rounds=3
+idle_seconds=30
+captures=1000
+extra_captures=100
+opens=5
+build="$root/build/bench"
+# Start-up work (first font use, caches) is over by then.
+readonly settle_seconds=3
+
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --rounds) rounds=$2; shift 2 ;;
+        --idle) idle_seconds=$2; shift 2 ;;
+        --captures) captures=$2; shift 2 ;;
+        --build) build=$2; shift 2 ;;
+        *) echo "usage: bench/run.sh [--rounds N] [--idle SECONDS] [--captures N] [--build DIR]" >&2
+           exit 2 ;;
+    esac
+done
+if [ "$rounds" -lt 3 ] || [ "$idle_seconds" -lt 20 ]; then
+    echo "run.sh: at least 3 rounds and 20 s of idle time, or the CPU figures mean little" >&2
+    exit 2
+fi
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+
+log() { echo "bench: $*" >&2; }
+
+# ---------------------------------------------------------------- build
+"$root/scripts/install-deps.sh"
+log "building the Windows build in $build"
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)" --target mikazuki mikazuki_floor mikazuki_bench_driver \
+    >/dev/null
+mikazuki_exe="$build/platform/win32/mikazuki.exe"
+floor_exe="$build/bench/mikazuki_floor.exe"
+driver_exe="$build/bench/mikazuki_bench_driver.exe"
+
+# ---------------------------------------------------------------- desktop
+export WINEPREFIX="$build/bench-wine-prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+state="$build/bench-wine-desktop"
+bash "$root/tests/wine/make_prefix.sh" "$WINEPREFIX" >&2
+bash "$root/tests/wine/desktop.sh" start "$state" >&2
+stop_desktop() { bash "$root/tests/wine/desktop.sh" stop "$state" >&2 || true; }
+trap stop_desktop EXIT
+export DISPLAY=":$(cat "$state/display")"
+
+# The prefix's wineserver works in a folder named after the prefix's device and inode.
+server_tag=$(printf 'server-%x-%x' $(stat -L -c '%d %i' "$WINEPREFIX"))
+wineserver_pid=""
+for pid in $(pgrep '^wineserver' || true); do
+    case "$(readlink "/proc/$pid/cwd" 2>/dev/null)" in
+        */"$server_tag") wineserver_pid=$pid ;;
+    esac
+done
+if [ -z "$wineserver_pid" ]; then
+    log "no wineserver found for $WINEPREFIX"
+    exit 1
+fi
+log "wineserver: Linux process $wineserver_pid"
+
+clock_ticks=$(getconf CLK_TCK)
+
+windows_path() { printf 'Z:%s' "$1" | sed 's|/|\\|g'; }
+
+# The Linux process whose command line is that Windows path.
+linux_pid_of() {
+    local want=$1 pid line
+    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+        line=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | head -n 1) || continue
+        if [ "$line" = "$want" ]; then
+            echo "$pid"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# utime + stime in clock ticks, and the run time of the live threads in ns.
+cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+sched_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
+rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+
+results="$build/bench-results.tsv"
+printf 'round\tprogram\tmetric\tvalue\n' >"$results"
+record() { printf '%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" >>"$results"; }
+
+# ---------------------------------------------------------------- one turn
+run_one() {
+    local round=$1 program=$2 exe=$3
+    local exe_win
+    exe_win=$(windows_path "$exe")
+    log "round $round: $program"
+
+    # Through a file: the program started by the driver may hold on to the
+    # driver's output, and a pipe would then wait for the program's end.
+    local out key value windows_pid="" said="$build/bench-driver-output.txt"
+    if ! wine "$driver_exe" start "$exe_win" >"$said"; then
+        log "driver failed: $(tr -d '\r' <"$said")"
+        exit 1
+    fi
+    out=$(tr -d '\r' <"$said")
+    while IFS='=' read -r key value; do
+        case "$key" in
+            windows_pid) windows_pid=$value ;;
+            error) log "driver: $value"; exit 1 ;;
+            *) record "$round" "$program" "$key" "$value" ;;
+        esac
+    done <<<"$out"
+
+    local pid=""
+    for _ in $(seq 50); do
+        pid=$(linux_pid_of "$exe_win") && break
+        sleep 0.1
+    done
+    if [ -z "$pid" ]; then
+        log "no Linux process for $exe_win"
+        exit 1
+    fi
+
+    sleep "$settle_seconds"
+    record "$round" "$program" rss_start_kib "$(rss_kib "$pid")"
+
+    # Idle: nothing else of ours runs meanwhile.
+    local p0 s0 pn0 sn0 t0 p1 s1 pn1 sn1 t1
+    p0=$(cpu_ticks "$pid"); s0=$(cpu_ticks "$wineserver_pid")
+    pn0=$(sched_ns "$pid"); sn0=$(sched_ns "$wineserver_pid")
+    t0=$(date +%s.%N)
+    sleep "$idle_seconds"
+    p1=$(cpu_ticks "$pid"); s1=$(cpu_ticks "$wineserver_pid")
+    pn1=$(sched_ns "$pid"); sn1=$(sched_ns "$wineserver_pid")
+    t1=$(date +%s.%N)
+    record "$round" "$program" idle_cpu_process_ms_per_s \
+        "$(awk -v a="$p0" -v b="$p1" -v t0="$t0" -v t1="$t1" -v hz="$clock_ticks" \
+            'BEGIN {printf "%.3f", (b - a) * 1000 / hz / (t1 - t0)}')"
+    record "$round" "$program" idle_cpu_wineserver_ms_per_s \
+        "$(awk -v a="$s0" -v b="$s1" -v t0="$t0" -v t1="$t1" -v hz="$clock_ticks" \
+            'BEGIN {printf "%.3f", (b - a) * 1000 / hz / (t1 - t0)}')"
+    record "$round" "$program" idle_sched_process_ms_per_s \
+        "$(awk -v a="$pn0" -v b="$pn1" -v t0="$t0" -v t1="$t1" \
+            'BEGIN {printf "%.3f", (b - a) / 1e6 / (t1 - t0)}')"
+    record "$round" "$program" idle_sched_wineserver_ms_per_s \
+        "$(awk -v a="$sn0" -v b="$sn1" -v t0="$t0" -v t1="$t1" \
+            'BEGIN {printf "%.3f", (b - a) / 1e6 / (t1 - t0)}')"
+
+    if ! wine "$driver_exe" work "$program" "$windows_pid" "$pid" "$wineserver_pid" \
+        "$captures" "$extra_captures" "$opens" >"$said"; then
+        log "driver failed: $(tr -d '\r' <"$said")"
+        kill "$pid" 2>/dev/null || true
+        exit 1
+    fi
+    out=$(tr -d '\r' <"$said")
+    while IFS='=' read -r key value; do
+        case "$key" in
+            error) log "driver: $value"; kill "$pid" 2>/dev/null || true; exit 1 ;;
+            *) record "$round" "$program" "$key" "$value" ;;
+        esac
+    done <<<"$out"
+    # The driver closed the program; make sure it is gone before the next turn.
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+}
+
+for round in $(seq "$rounds"); do
+    run_one "$round" mikazuki "$mikazuki_exe"
+    run_one "$round" floor "$floor_exe"
+done
+record 0 mikazuki exe_bytes "$(stat -c %s "$mikazuki_exe")"
+record 0 floor exe_bytes "$(stat -c %s "$floor_exe")"
+
+{
+    echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')," \
+        "$(wine --version); $rounds rounds, ${idle_seconds} s idle, $captures captures"
+    echo
+    python3 "$root/bench/report.py" "$results"
+} | tee "$build/bench-table.md"
