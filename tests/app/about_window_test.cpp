@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,14 +25,6 @@ constexpr int kAboutHeight = 151;
 constexpr int kBannerResource = 101;
 constexpr int kBannerWidth = 200;
 constexpr int kBannerHeight = 40;
-
-std::vector<sim::Call> CallsWhere(const std::function<bool(const sim::Call&)>& keep) {
-    std::vector<sim::Call> out;
-    for (const sim::Call& c : sim::Calls()) {
-        if (keep(c)) out.push_back(c);
-    }
-    return out;
-}
 
 class AboutWindowTest : public ProgramTest {
   protected:
@@ -109,15 +100,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, AboutPlaceTest,
                                     std::to_string(info.param.height);
                          });
 
-struct ControlRow {
-    int id;
-    const char* className;
-    const char* text;
-    win::DWORD style;
-    win::DWORD exStyle;
-    int x, y, width, height;
-};
-
 const ControlRow kAboutControls[] = {
     {IDC_BANNER, "STATIC", "", 0x50000107, 0, 15, 73, 200, 40},
     {IDC_ABOUT_CLOSE, "BUTTON", "らじゃ♪", 0x50000000, 0x00020000, 249, 73, 88, 40},
@@ -142,27 +124,7 @@ TEST_F(AboutWindowTest, MakesItsSixControlsInOrderEachGivenTheAboutFontThenIniti
             const win::HWND control = sim::Child(about, row.id);
             controls.push_back(control);
             fonts.push_back(sim::FontOf(control));
-            expected.push_back({"CreateWindowExA",
-                                {{"exStyle", row.exStyle},
-                                 {"className", row.className},
-                                 {"windowName", row.text},
-                                 {"style", row.style},
-                                 {"x", row.x},
-                                 {"y", row.y},
-                                 {"width", row.width},
-                                 {"height", row.height},
-                                 {"parent", about},
-                                 {"menu", row.id},
-                                 {"instance", kModule},
-                                 {"param", 0},
-                                 {"result", control}}});
-            expected.push_back(
-                {"GetDlgItem", {{"window", about}, {"id", row.id}, {"result", control}}});
-            expected.push_back({"SendMessageA",
-                                {{"window", control},
-                                 {"message", win::WM_SETFONT},
-                                 {"wParam", aboutFont},
-                                 {"lParam", 0}}});
+            AppendControlCreation(row, about, control, aboutFont, &expected);
         }
         // Then the initialisation, before the window is first shown.
         expected.push_back(

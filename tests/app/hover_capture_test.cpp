@@ -41,23 +41,6 @@ std::string Label(const std::string& title, int index) {
     return title + kSeparator + std::to_string(index);
 }
 
-// The program's calls while each matching message was dispatched by a
-// recorded loop: from its DispatchMessageA up to that loop's next GetMessageA.
-// Calls made inside a message box's own loop stay in the slice that opened it.
-std::vector<std::vector<sim::Call>> HandlingOf(const std::function<bool(const sim::Call&)>& which) {
-    const std::vector<sim::Call>& calls = sim::Calls();
-    std::vector<std::vector<sim::Call>> out;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        if (calls[i].name != "DispatchMessageA" || !which(calls[i])) continue;
-        std::vector<sim::Call> handling;
-        for (std::size_t j = i + 1; j < calls.size() && calls[j].name != "GetMessageA"; ++j) {
-            handling.push_back(calls[j]);
-        }
-        out.push_back(handling);
-    }
-    return out;
-}
-
 // Every tick of the hover-capture timer that a recorded loop dispatched.
 std::vector<std::vector<sim::Call>> HoverTicks() {
     return HandlingOf([](const sim::Call& c) {
@@ -84,6 +67,17 @@ std::string Listing(const std::vector<sim::Call>& calls) {
     std::string s;
     for (const sim::Call& c : calls) s += "  " + c.ToString() + "\n";
     return s;
+}
+
+// A tick's question whether the capture box is checked, with its answer.
+sim::ExpectedCall BoxQuery(HWND main, int checked) {
+    return {"SendDlgItemMessageA",
+            {{"window", main},
+             {"id", IDC_CAPTURE_CHECK},
+             {"message", win::BM_GETCHECK},
+             {"wParam", 0},
+             {"lParam", 0},
+             {"result", checked}}};
 }
 
 // The calls to one control of the program, as SendDlgItemMessageA made them.
@@ -178,14 +172,8 @@ TEST_F(HoverCaptureTest, EnterWithTheBoxUncheckedOnlyAsksTheBoxAndCapturesNothin
     }
     // The press is seen on one tick only: the query starts its bit afresh.
     ASSERT_EQ(1u, seen.size());
-    EXPECT_TRUE(sim::MatchCallList(seen[0], {{"GetAsyncKeyState", {{"key", win::VK_RETURN}}},
-                                             {"SendDlgItemMessageA",
-                                              {{"window", main},
-                                               {"id", IDC_CAPTURE_CHECK},
-                                               {"message", win::BM_GETCHECK},
-                                               {"wParam", 0},
-                                               {"lParam", 0},
-                                               {"result", 0}}}}));
+    EXPECT_TRUE(sim::MatchCallList(
+        seen[0], {{"GetAsyncKeyState", {{"key", win::VK_RETURN}}}, BoxQuery(main, 0)}));
     EXPECT_NE(0, seen[0][0].result);
     EXPECT_EQ(0, CapturedCount());
     EXPECT_TRUE(sim::MessageBoxes().empty());
@@ -246,13 +234,7 @@ TEST_F(HoverCaptureTest, CaptureUnchecksTheBoxListsTheWindowAndReportsItsHandle)
     EXPECT_TRUE(sim::MatchCallList(
         UpToFirst(*capturing, "MessageBoxA"),
         {{"GetAsyncKeyState", {{"key", win::VK_RETURN}}},
-         {"SendDlgItemMessageA",
-          {{"window", main},
-           {"id", IDC_CAPTURE_CHECK},
-           {"message", win::BM_GETCHECK},
-           {"wParam", 0},
-           {"lParam", 0},
-           {"result", 1}}},
+         BoxQuery(main, 1),
          {"SendDlgItemMessageA",
           {{"window", main},
            {"id", IDC_CAPTURE_CHECK},

@@ -30,15 +30,6 @@ constexpr int kMainY = 84;
 constexpr int kMainWidth = 425;
 constexpr int kMainHeight = 300;
 
-struct ControlRow {
-    int id;
-    const char* className;
-    const char* text;
-    DWORD style;
-    DWORD exStyle;
-    int x, y, width, height;
-};
-
 // The main window's controls as the user gets them, in creation order.
 const ControlRow kControls[] = {
     {IDC_MAIN_LIST, "LISTBOX", "", 0x50200001, 0x00020000, 9, 82, 399, 109},
@@ -75,22 +66,6 @@ std::vector<sim::Call> Without(const std::vector<sim::Call>& calls,
     std::vector<sim::Call> out;
     for (const sim::Call& c : calls) {
         if (std::find(names.begin(), names.end(), c.name) == names.end()) out.push_back(c);
-    }
-    return out;
-}
-
-// The program's calls while each matching message was dispatched by a
-// recorded loop: from its DispatchMessageA up to that loop's next GetMessageA.
-std::vector<std::vector<sim::Call>> HandlingOf(const std::function<bool(const sim::Call&)>& which) {
-    const std::vector<sim::Call>& calls = sim::Calls();
-    std::vector<std::vector<sim::Call>> out;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        if (calls[i].name != "DispatchMessageA" || !which(calls[i])) continue;
-        std::vector<sim::Call> handling;
-        for (std::size_t j = i + 1; j < calls.size() && calls[j].name != "GetMessageA"; ++j) {
-            handling.push_back(calls[j]);
-        }
-        out.push_back(handling);
     }
     return out;
 }
@@ -166,28 +141,8 @@ TEST_F(MainWindowTest, BuildsTheTenControlsInTableOrderEachGivenTheMainFontAtOnc
         {"SetMenu", {{"window", main}, {"menu", bar}}},
     };
     for (std::size_t i = 0; i < std::size(kControls); ++i) {
-        const ControlRow& row = kControls[i];
-        expected.push_back({"CreateWindowExA",
-                            {{"exStyle", row.exStyle},
-                             {"className", row.className},
-                             {"windowName", row.text},
-                             {"style", row.style},
-                             {"x", row.x},
-                             {"y", row.y},
-                             {"width", row.width},
-                             {"height", row.height},
-                             {"parent", main},
-                             {"menu", row.id},
-                             {"instance", sim::kModuleInstance},
-                             {"param", 0},
-                             {"result", children.at(i)}}});
-        expected.push_back(
-            {"GetDlgItem", {{"window", main}, {"id", row.id}, {"result", children.at(i)}}});
-        expected.push_back({"SendMessageA",
-                            {{"window", children.at(i)},
-                             {"message", win::WM_SETFONT},
-                             {"wParam", font},
-                             {"lParam", 0}}});
+        AppendControlCreation(kControls[i], main, children.at(i), static_cast<win::HFONT>(font),
+                              &expected);
     }
     const std::vector<sim::ExpectedCall> init = {
         {"SetWindowTextA", {{"window", main}, {"text", kCaption}}},

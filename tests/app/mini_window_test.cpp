@@ -3,8 +3,6 @@
 // when it closes.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,7 +14,6 @@
 namespace mikazuki {
 namespace {
 
-constexpr std::int64_t kModule = sim::kModuleInstance;
 constexpr int kMiniWidth = 208;
 constexpr int kMiniHeight = 81;
 constexpr int kTopmostShowFlags = 0x41;  // SWP_NOSIZE | SWP_SHOWWINDOW
@@ -24,14 +21,6 @@ constexpr int kTopmostShowFlags = 0x41;  // SWP_NOSIZE | SWP_SHOWWINDOW
 // Titles of other programs' windows; the last holds the label separator itself.
 const char* const kTitles[] = {"メモ帳", "", "a/\\/b", "Ｘ"};
 const char* const kLabels[] = {"メモ帳/\\/0", "/\\/1", "a/\\/b/\\/2", "Ｘ/\\/3"};
-
-std::vector<sim::Call> CallsWhere(const std::function<bool(const sim::Call&)>& keep) {
-    std::vector<sim::Call> out;
-    for (const sim::Call& c : sim::Calls()) {
-        if (keep(c)) out.push_back(c);
-    }
-    return out;
-}
 
 class MiniWindowTest : public ProgramTest {
   protected:
@@ -168,15 +157,6 @@ INSTANTIATE_TEST_SUITE_P(Entries, MiniWindowListTest, ::testing::Values(0, 1, 4)
                              return "Captured" + std::to_string(info.param);
                          });
 
-struct ControlRow {
-    int id;
-    const char* className;
-    const char* text;
-    win::DWORD style;
-    win::DWORD exStyle;
-    int x, y, width, height;
-};
-
 const ControlRow kMiniControls[] = {
     {IDC_MINI_LIST, "COMBOBOX", "", 0x50200043, 0, 68, 1, 131, 56},
     {IDC_MINI_SHOW, "BUTTON", "表示", 0x50000000, 0x00020000, 2, 3, 61, 25},
@@ -198,26 +178,7 @@ TEST_F(MiniWindowTest, MakesItsThreeControlsInOrderEachGivenTheMiniFontAtOnce) {
             const win::HWND control = sim::Child(mini, row.id);
             controls.push_back(control);
             fonts.push_back(sim::FontOf(control));
-            expected.push_back({"CreateWindowExA",
-                                {{"exStyle", row.exStyle},
-                                 {"className", row.className},
-                                 {"windowName", row.text},
-                                 {"style", row.style},
-                                 {"x", row.x},
-                                 {"y", row.y},
-                                 {"width", row.width},
-                                 {"height", row.height},
-                                 {"parent", mini},
-                                 {"menu", row.id},
-                                 {"instance", kModule},
-                                 {"param", 0},
-                                 {"result", control}}});
-            expected.push_back({"GetDlgItem", {{"window", mini}, {"id", row.id}}});
-            expected.push_back({"SendMessageA",
-                                {{"window", control},
-                                 {"message", win::WM_SETFONT},
-                                 {"wParam", miniFont},
-                                 {"lParam", 0}}});
+            AppendControlCreation(row, mini, control, miniFont, &expected);
         }
         const std::vector<sim::Call> made = CallsWhere([mini](const sim::Call& c) {
             if (c.name == "CreateWindowExA") return c.Int("parent") == mini;

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/program_state.h"
@@ -13,6 +15,67 @@
 #include "resources/resource.h"
 
 namespace mikazuki {
+
+// One control of a window's table as the user gets it.
+struct ControlRow {
+    int id;
+    const char* className;
+    const char* text;
+    win::DWORD style;
+    win::DWORD exStyle;
+    int x, y, width, height;
+};
+
+// The calls that make one control of the table and give it its window's
+// font: the creation, the look-up by id and WM_SETFONT.
+inline void AppendControlCreation(const ControlRow& row, win::HWND parent, win::HWND control,
+                                  win::HFONT font, std::vector<sim::ExpectedCall>* expected) {
+    expected->push_back({"CreateWindowExA",
+                         {{"exStyle", row.exStyle},
+                          {"className", row.className},
+                          {"windowName", row.text},
+                          {"style", row.style},
+                          {"x", row.x},
+                          {"y", row.y},
+                          {"width", row.width},
+                          {"height", row.height},
+                          {"parent", parent},
+                          {"menu", row.id},
+                          {"instance", sim::kModuleInstance},
+                          {"param", 0},
+                          {"result", control}}});
+    expected->push_back({"GetDlgItem", {{"window", parent}, {"id", row.id}, {"result", control}}});
+    expected->push_back(
+        {"SendMessageA",
+         {{"window", control}, {"message", win::WM_SETFONT}, {"wParam", font}, {"lParam", 0}}});
+}
+
+// The recorded calls that satisfy the predicate, in their order.
+inline std::vector<sim::Call> CallsWhere(const std::function<bool(const sim::Call&)>& keep) {
+    std::vector<sim::Call> out;
+    for (const sim::Call& c : sim::Calls()) {
+        if (keep(c)) out.push_back(c);
+    }
+    return out;
+}
+
+// The program's calls while each matching message was dispatched by a
+// recorded loop: from its DispatchMessageA up to that loop's next GetMessageA.
+// Calls made inside a message box's own loop stay in the slice that opened it.
+inline std::vector<std::vector<sim::Call>> HandlingOf(
+    const std::function<bool(const sim::Call&)>& which) {
+    const std::vector<sim::Call>& calls = sim::Calls();
+    std::vector<std::vector<sim::Call>> out;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].name != "DispatchMessageA" || !which(calls[i])) continue;
+        std::vector<sim::Call> handling;
+        for (std::size_t j = i + 1; j < calls.size() && calls[j].name != "GetMessageA"; ++j) {
+            handling.push_back(calls[j]);
+        }
+        out.push_back(handling);
+    }
+    return out;
+}
 
 class ProgramTest : public ::testing::Test {
   protected:

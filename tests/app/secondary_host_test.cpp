@@ -41,14 +41,6 @@ const SecondaryKind kAbout{"About", IDM_ABOUT, "Version", 0, 350, 151, true, &ab
 const SecondaryKind kMini{"Mini", IDM_MINI_WINDOW, "small",     0x80, 208,
                           81,     false,           &miniWindow, false};
 
-std::vector<sim::Call> CallsWhere(const std::function<bool(const sim::Call&)>& keep) {
-    std::vector<sim::Call> out;
-    for (const sim::Call& c : sim::Calls()) {
-        if (keep(c)) out.push_back(c);
-    }
-    return out;
-}
-
 int CountWhere(const std::function<bool(const sim::Call&)>& keep) {
     return static_cast<int>(CallsWhere(keep).size());
 }

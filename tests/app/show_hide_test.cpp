@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,22 +17,6 @@ using win::HWND;
 
 constexpr win::RECT kFirstPlace{600, 100, 800, 200};
 constexpr win::RECT kSecondPlace{600, 250, 800, 350};
-
-// The program's calls while each matching message was dispatched by a
-// recorded loop: from its DispatchMessageA up to that loop's next GetMessageA.
-std::vector<std::vector<sim::Call>> HandlingOf(const std::function<bool(const sim::Call&)>& which) {
-    const std::vector<sim::Call>& calls = sim::Calls();
-    std::vector<std::vector<sim::Call>> out;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        if (calls[i].name != "DispatchMessageA" || !which(calls[i])) continue;
-        std::vector<sim::Call> handling;
-        for (std::size_t j = i + 1; j < calls.size() && calls[j].name != "GetMessageA"; ++j) {
-            handling.push_back(calls[j]);
-        }
-        out.push_back(handling);
-    }
-    return out;
-}
 
 std::string Label(const std::string& title, int index) {
     return title + "/\\/" + std::to_string(index);

@@ -25,6 +25,18 @@ constexpr int kTrayShowFlags = 0x43;  // SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDO
 constexpr int kAddFlags = 7;          // NIF_MESSAGE | NIF_ICON | NIF_TIP
 constexpr win::UINT kIconCallback = 512;
 
+// The main window hidden or shown where it stands, as large as it is.
+sim::ExpectedCall InPlaceSetWindowPos(win::HWND main, int flags) {
+    return {"SetWindowPos",
+            {{"window", main},
+             {"insertAfter", win::HWND_TOP},
+             {"x", 0},
+             {"y", 0},
+             {"cx", 0},
+             {"cy", 0},
+             {"flags", flags}}};
+}
+
 // The user's tray and icon steps; the windows of the desktop seen as a user sees them.
 class TrayTest : public ProgramTest {
   protected:
@@ -119,14 +131,7 @@ TEST_F(TrayTest, MenuCommandAddsTheIconHidesTheWindowInPlaceAndStopsTheKeepVisib
                   {"data.szTip", "Sandglass"},
                   {"data.szTipTailZero", 1},
                   {"result", 1}}},
-                {"SetWindowPos",
-                 {{"window", main},
-                  {"insertAfter", win::HWND_TOP},
-                  {"x", 0},
-                  {"y", 0},
-                  {"cx", 0},
-                  {"cy", 0},
-                  {"flags", kTrayHideFlags}}},
+                InPlaceSetWindowPos(main, kTrayHideFlags),
                 {"KillTimer", {{"window", main}, {"id", 1}}},
             },
             {"LoadIconA", "Shell_NotifyIconA", "SetWindowPos", "KillTimer", "SetTimer",
@@ -179,14 +184,7 @@ TEST_F(TrayTest, LeftPressOnTheIconDeletesItAndBringsTheWindowBackOnTopActiveAnd
                   {"data.szTip", ""},
                   {"data.szTipTailZero", 1}}},
                 {"SetTimer", {{"window", main}, {"id", 1}, {"milliseconds", 100}, {"callback", 0}}},
-                {"SetWindowPos",
-                 {{"window", main},
-                  {"insertAfter", win::HWND_TOP},
-                  {"x", 0},
-                  {"y", 0},
-                  {"cx", 0},
-                  {"cy", 0},
-                  {"flags", kTrayShowFlags}}},
+                InPlaceSetWindowPos(main, kTrayShowFlags),
             },
             {"Shell_NotifyIconA", "SetTimer", "KillTimer", "SetWindowPos"}));
         const win::RECT now = sim::Window(main).rect;
