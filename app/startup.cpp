@@ -183,11 +183,19 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     return MainHandler(window, message, wParam, lParam);
 }
 
+// Runs when the program dies of an unhandled exception: no captured window may
+// stay hidden behind it. The system's own handling follows.
+LONG RestoreWindowsOnCrash(void*) {
+    RestoreAllCapturedWindows();
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
 LRESULT SecondaryClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
 void ProgramEntry() {
+    SetUnhandledExceptionFilter(RestoreWindowsOnCrash);
     mainFont = CreateSharedFont();
     aboutFont = CreateSharedFont();
     miniFont = CreateSharedFont();

@@ -34,6 +34,9 @@ int CentreWindow(win::HWND window, int dx, int dy);
 win::LRESULT MainWindowProc(win::HWND window, win::UINT message, win::WPARAM wParam,
                             win::LPARAM lParam);
 
+// Shows every captured window again when the program dies of an unhandled exception.
+win::LONG RestoreWindowsOnCrash(void* exceptionPointers);
+
 // Class procedure of the secondary windows until they get their own handler.
 win::LRESULT SecondaryClassProc(win::HWND window, win::UINT message, win::WPARAM wParam,
                                 win::LPARAM lParam);

@@ -40,6 +40,8 @@ using HDC = Handle;
 using HGDIOBJ = Handle;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+// Called with the system's exception record, which the program does not read.
+using LPTOP_LEVEL_EXCEPTION_FILTER = LONG (*)(void* exceptionPointers);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 
 constexpr BOOL FALSE = 0;
@@ -371,6 +373,8 @@ HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 
 // KERNEL32.
+constexpr LONG EXCEPTION_CONTINUE_SEARCH = 0;
+LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter);
 int lstrcmpA(const char* first, const char* second);
 HINSTANCE GetModuleHandleA(const char* moduleName);
 [[noreturn]] void ExitProcess(UINT exitCode);

@@ -216,6 +216,7 @@ struct Desktop {
     std::vector<FailureRule> failures;
     int failableCalls = 0;
     std::optional<UINT> exitCode;
+    win::LPTOP_LEVEL_EXCEPTION_FILTER exceptionFilter = nullptr;
 };
 
 Desktop& D();

@@ -440,6 +440,19 @@ int QuitCode() { return D().quitCode; }
 
 std::optional<UINT> ExitCode() { return D().exitCode; }
 
+void CrashProgram(UINT exceptionCode) {
+    Desktop& d = D();
+    if (d.exceptionFilter) {
+        // The filter is the program's own code: its calls are the program's.
+        const int saved = d.depth;
+        d.depth = 0;
+        d.exceptionFilter(nullptr);
+        d.depth = saved;
+    }
+    d.exitCode = exceptionCode;
+    throw ProcessExit{exceptionCode};
+}
+
 int RunProgram(void (*entry)()) {
     try {
         entry();

@@ -124,6 +124,10 @@ void After(DWORD ms, std::function<void()> action);  // relative to Now()
 bool QuitPending();
 int QuitCode();
 std::optional<UINT> ExitCode();  // set once win::ExitProcess ran
+// The program dies of an unhandled exception: the filter it installed with
+// SetUnhandledExceptionFilter runs (its calls are recorded), then the process
+// ends with the exception's code, as sim::ProcessExit.
+[[noreturn]] void CrashProgram(UINT exceptionCode = 0xC0000005);
 
 // ---------------------------------------------------------------- windows
 struct WindowState {

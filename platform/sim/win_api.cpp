@@ -555,6 +555,14 @@ HINSTANCE GetModuleHandleA(const char* moduleName) {
     return call.Return<HINSTANCE>(moduleName ? 0 : sim::kModuleInstance);
 }
 
+LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter) {
+    ApiCall call("SetUnhandledExceptionFilter", false);
+    call.Int("filter", P(reinterpret_cast<const void*>(filter)));
+    const LPTOP_LEVEL_EXCEPTION_FILTER previous = D().exceptionFilter;
+    D().exceptionFilter = filter;
+    return previous;
+}
+
 void ExitProcess(UINT exitCode) {
     {
         ApiCall call("ExitProcess", false);

@@ -113,6 +113,23 @@ HINSTANCE GetModuleHandleA(const char* moduleName) {
     return FromNative(::GetModuleHandleW(OptionalText(moduleName, name)));
 }
 
+namespace {
+
+LPTOP_LEVEL_EXCEPTION_FILTER programExceptionFilter;
+
+::LONG WINAPI NativeExceptionFilter(::EXCEPTION_POINTERS* exception) {
+    return programExceptionFilter ? programExceptionFilter(exception) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter) {
+    const LPTOP_LEVEL_EXCEPTION_FILTER previous = programExceptionFilter;
+    programExceptionFilter = filter;
+    ::SetUnhandledExceptionFilter(filter ? NativeExceptionFilter : nullptr);
+    return previous;
+}
+
 void ExitProcess(UINT exitCode) {
     ::ExitProcess(exitCode);
     __builtin_unreachable();

@@ -212,6 +212,26 @@ TEST_F(StartupTest, GetMessageErrorEndsWithZeroAndShowsCapturedWindowsAgain) {
     EXPECT_FALSE(sim::Window(MainWindow()).destroyed);
 }
 
+TEST_F(StartupTest, UnhandledExceptionShowsEveryCapturedWindowBeforeTheProcessDies) {
+    const win::HWND first = sim::AddForeignWindow({"First", {500, 500, 600, 600}, false});
+    const win::HWND second = sim::AddForeignWindow({"Second", {600, 500, 700, 600}, false});
+    sim::At(5, [&] {
+        for (const win::HWND window : {first, second}) {
+            StoreCandidateHandle(window);
+            CommitCandidateHandle();
+        }
+        sim::ClearCalls();
+        sim::CrashProgram();
+    });
+    EXPECT_EQ(0xC0000005, Run());
+    EXPECT_TRUE(sim::IsVisible(first));
+    EXPECT_TRUE(sim::IsVisible(second));
+    EXPECT_TRUE(sim::MatchCalls({{"ShowWindow", {{"window", first}, {"command", 1}}},
+                                 {"ShowWindow", {{"window", second}, {"command", 1}}},
+                                 {"ShowWindow", {{"window", 0}, {"command", 1}}}},
+                                {"ShowWindow"}));
+}
+
 TEST_F(StartupTest, QuitMessageEndsTheProgramWithZeroWhateverItCarries) {
     sim::At(5, [] { win::PostQuitMessage(7); });
     EXPECT_EQ(0, Run());
