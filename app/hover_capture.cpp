@@ -3,9 +3,8 @@
 #include "app/hover_capture.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "app/main_window.h"
 #include "core/captured_windows.h"
@@ -28,12 +27,31 @@ const char kSuccessCaption[] = "Success";
 const char kSuccessBefore[] = "ウインドウの取得ができました！\r\nハンドル番号は、『";
 const char kSuccessAfter[] = "』です。（わからなければ無視してください）";
 
-std::string ReadWindowTitle(HWND window) {
+// Appends the entry label of the window to the main list and to the mini
+// window's list (also with no mini window open: the request then names no
+// window and does nothing). The title's buffer lives only as long as this.
+void ListCapturedWindow(HWND window, std::int32_t slot) {
     int length = GetWindowTextLengthA(window);
     if (length < 0) length = 0;
-    std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
-    GetWindowTextA(window, buffer.data(), length + 1);
-    return std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    const std::size_t titleSize = static_cast<std::size_t>(length) + 1;
+    char* title = static_cast<char*>(std::calloc(titleSize, 1));
+    char* label = static_cast<char*>(std::malloc(titleSize + kLabelExtraSize));
+    std::size_t titleLength = 0;
+    if (title != nullptr && label != nullptr) {
+        GetWindowTextA(window, title, length + 1);
+        titleLength = strnlen(title, titleSize);
+    }
+    // Short of memory the entry is listed without its title, so that the
+    // lists still hold one entry per slot.
+    char untitled[kLabelExtraSize];
+    char* text = label != nullptr ? label : untitled;
+    FormatEntryLabel(title != nullptr ? title : "", titleLength, slot, text);
+
+    const LPARAM entry = reinterpret_cast<LPARAM>(text);
+    SendDlgItemMessageA(mainWindow, IDC_MAIN_LIST, LB_ADDSTRING, 0, entry);
+    SendDlgItemMessageA(miniWindow, IDC_MINI_LIST, CB_ADDSTRING, 0, entry);
+    std::free(label);
+    std::free(title);
 }
 
 }  // namespace
@@ -65,18 +83,14 @@ void CaptureWindowUnderCursor() {
         return;
     }
 
-    {
-        const std::string label = FormatEntryLabel(ReadWindowTitle(handle), slot);
-        const LPARAM text = reinterpret_cast<LPARAM>(label.c_str());
-        SendDlgItemMessageA(mainWindow, IDC_MAIN_LIST, LB_ADDSTRING, 0, text);
-        // Also with no mini window open: the request then names no window and does nothing.
-        SendDlgItemMessageA(miniWindow, IDC_MINI_LIST, CB_ADDSTRING, 0, text);
-    }
+    ListCapturedWindow(handle, slot);
     CommitCandidateHandle();
 
-    const std::string report = std::string(kSuccessBefore) +
-                               NumberToText(static_cast<std::uint32_t>(handle)) + kSuccessAfter;
-    MessageBoxA(mainWindow, report.c_str(), kSuccessCaption, MB_ICONINFORMATION);
+    char report[sizeof kSuccessBefore + kNumberTextSize + sizeof kSuccessAfter];
+    std::strcpy(report, kSuccessBefore);
+    NumberToText(static_cast<std::uint32_t>(handle), report + std::strlen(report));
+    std::strcat(report, kSuccessAfter);
+    MessageBoxA(mainWindow, report, kSuccessCaption, MB_ICONINFORMATION);
 }
 
 }  // namespace mikazuki

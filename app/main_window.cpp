@@ -2,6 +2,8 @@
 // the capture check box with its instructions, the menu bar and the two timers.
 #include "app/main_window.h"
 
+#include <cstring>
+
 #include "app/controls.h"
 #include "app/hover_capture.h"
 #include "app/show_hide.h"
@@ -22,6 +24,7 @@ namespace {
 
 const char kProgramTitle[] = "Mikazuki";
 const char kVersion[] = "0.1";
+const char kCaptionVersionPrefix[] = " Ver.";
 const char kAboutWindowKey[] = "Version";
 const char kMiniWindowKey[] = "small";
 
@@ -100,8 +103,11 @@ void OnTimer(WPARAM timerId) {
 
 void InitMainWindow() {
     versionText = kVersion;
-    const std::string caption = std::string(kProgramTitle) + " Ver." + versionText;
-    SetWindowTextA(mainWindow, caption.c_str());
+    char caption[sizeof kProgramTitle + sizeof kCaptionVersionPrefix + sizeof kVersion];
+    std::strcpy(caption, kProgramTitle);
+    std::strcat(caption, kCaptionVersionPrefix);
+    std::strcat(caption, versionText);
+    SetWindowTextA(mainWindow, caption);
     SendDlgItemMessageA(mainWindow, IDC_SHOW_RADIO, BM_SETCHECK, BST_CHECKED, 0);
     CentreWindow(mainWindow, -150, -150);
     SetTimer(mainWindow, kHoverCaptureTimer, kHoverCapturePeriod, nullptr);

@@ -12,7 +12,7 @@ void ResetProgramState() {
     mainFont = aboutFont = miniFont = 0;
     buttonFaceBrush = 0;
     menuBar = aboutPopup = windowPopup = 0;
-    versionText.clear();
+    versionText = "";
     mainWindow = aboutWindow = miniWindow = 0;
     mainWindowDestroyed = false;
     taskbarCreatedMessage = 0;

@@ -2,9 +2,8 @@
 // the window in that slot is shown or hidden.
 #include "app/show_hide.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "app/main_window.h"
 #include "core/captured_windows.h"
@@ -54,11 +53,13 @@ void ApplyToListedWindow(ListSource source, ListCommand command) {
     // No entry there (an empty list, no selection): nothing to read, nothing to do.
     if (length < 0) return;
 
-    std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
+    const std::size_t size = static_cast<std::size_t>(length) + 1;
+    char* label = static_cast<char*>(std::calloc(size, 1));
+    if (label == nullptr) return;
     SendDlgItemMessageA(window, row.control, row.textQuery, static_cast<WPARAM>(entry),
-                        reinterpret_cast<LPARAM>(buffer.data()));
-    const std::string label(buffer.data(), strnlen(buffer.data(), buffer.size()));
-    const std::int32_t slot = ParseEntryIndex(label);
+                        reinterpret_cast<LPARAM>(label));
+    const std::int32_t slot = ParseEntryIndex(label, strnlen(label, size));
+    std::free(label);
 
     ShowWindow(CapturedHandleAt(slot), ChosenShowCommand(command));
 }

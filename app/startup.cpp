@@ -22,7 +22,7 @@ HBRUSH buttonFaceBrush;
 HMENU menuBar;
 HMENU aboutPopup;
 HMENU windowPopup;
-std::string versionText;
+const char* versionText = "";
 
 namespace {
 
@@ -202,7 +202,7 @@ void ProgramEntry() {
     buttonFaceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
     BuildMenus();
     RegisterDialogClass();
-    versionText.clear();
+    versionText = "";
     RegisterMainClass();
     if (CreateMainWindow() == 0) {
         // No window would ever end the loop: leave at once.

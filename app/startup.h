@@ -1,8 +1,6 @@
 // Start-up, the resources that live as long as the program, and shutdown.
 #pragma once
 
-#include <string>
-
 #include "platform/platform.h"
 
 namespace mikazuki {
@@ -14,7 +12,7 @@ extern win::HBRUSH buttonFaceBrush;
 extern win::HMENU menuBar;
 extern win::HMENU aboutPopup;
 extern win::HMENU windowPopup;
-extern std::string versionText;
+extern const char* versionText;
 
 // The program's entry: builds everything, runs the main message loop, ends the
 // process with exit code 0. Never returns.

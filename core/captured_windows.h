@@ -1,6 +1,7 @@
 // The table of captured window handles and the entry labels that name its slots.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,12 +27,39 @@ void CommitCandidateHandle();
 // Shows every captured window again, slot count included (which holds no window).
 void RestoreAllCapturedWindows();
 
-std::string FormatEntryLabel(const std::string& title, std::int32_t index);
-std::int32_t ParseEntryIndex(const std::string& label);
+// Room for the decimal text of any value NumberToText takes, with its NUL.
+constexpr std::size_t kNumberTextSize = 21;
+// Room a label needs beyond its title: the separator, the index and the NUL.
+constexpr std::size_t kLabelExtraSize = 3 + kNumberTextSize;
 
-// Decimal text of a 32-bit value taken as signed or as unsigned.
-std::string NumberToText(std::int64_t value);
-double TextToNumber(const std::string& text);
+// Writes title, separator and index into label, which has room for
+// titleLength + kLabelExtraSize bytes; gives the label's length.
+std::size_t FormatEntryLabel(const char* title, std::size_t titleLength, std::int32_t index,
+                             char* label);
+std::int32_t ParseEntryIndex(const char* label, std::size_t length);
+
+// Decimal text of a 32-bit value taken as signed or as unsigned, NUL-terminated
+// in text (kNumberTextSize bytes); gives its length.
+std::size_t NumberToText(std::int64_t value, char* text);
+double TextToNumber(const char* text, std::size_t length);
+
+// The same for texts held in strings (the program itself keeps its texts in
+// plain buffers; these serve its tests and tools).
+inline std::string FormatEntryLabel(const std::string& title, std::int32_t index) {
+    std::string label(title.size() + kLabelExtraSize, '\0');
+    label.resize(FormatEntryLabel(title.data(), title.size(), index, &label[0]));
+    return label;
+}
+inline std::int32_t ParseEntryIndex(const std::string& label) {
+    return ParseEntryIndex(label.data(), label.size());
+}
+inline std::string NumberToText(std::int64_t value) {
+    char text[kNumberTextSize];
+    return std::string(text, NumberToText(value, text));
+}
+inline double TextToNumber(const std::string& text) {
+    return TextToNumber(text.data(), text.size());
+}
 
 // Empties the table, as at program start (for a fresh run inside one test process).
 void ClearCapturedWindows();

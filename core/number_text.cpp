@@ -1,7 +1,6 @@
 // The number-to-text and text-to-number conversions of the entry labels.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "core/captured_windows.h"
 
@@ -26,7 +25,7 @@ int DigitValue(char c, int base) {
 // digit back to the first. Zero digits add nothing and are skipped, so that a
 // weight grown to infinity over a long run never meets a zero (which would
 // give NaN).
-double RunValue(const std::string& text, std::size_t begin, std::size_t end, int base) {
+double RunValue(const char* text, std::size_t begin, std::size_t end, int base) {
     double value = 0.0;
     double weight = 1.0;
     for (std::size_t i = end; i > begin; --i) {
@@ -37,15 +36,15 @@ double RunValue(const std::string& text, std::size_t begin, std::size_t end, int
     return value;
 }
 
-std::size_t RunEnd(const std::string& text, std::size_t begin, int base) {
+std::size_t RunEnd(const char* text, std::size_t length, std::size_t begin, int base) {
     std::size_t end = begin;
-    while (end < text.size() && DigitValue(text[end], base) >= 0) ++end;
+    while (end < length && DigitValue(text[end], base) >= 0) ++end;
     return end;
 }
 
 }  // namespace
 
-std::string NumberToText(std::int64_t value) {
+std::size_t NumberToText(std::int64_t value, char* text) {
     std::uint64_t magnitude = value < 0 ? static_cast<std::uint64_t>(-(value + 1)) + 1
                                         : static_cast<std::uint64_t>(value);
     char digits[24];
@@ -54,36 +53,38 @@ std::string NumberToText(std::int64_t value) {
         digits[count++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    std::string text = value < 0 ? "-" : "";
-    while (count > 0) text += digits[--count];
-    return text;
+    std::size_t length = 0;
+    if (value < 0) text[length++] = '-';
+    while (count > 0) text[length++] = digits[--count];
+    text[length] = '\0';
+    return length;
 }
 
-double TextToNumber(const std::string& text) {
+double TextToNumber(const char* text, std::size_t length) {
     std::size_t pos = 0;
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    while (pos < length && IsBlank(text[pos])) ++pos;
 
-    if (pos < text.size() && text[pos] == '&') {
+    if (pos < length && text[pos] == '&') {
         ++pos;
         int base = 0;
-        if (pos < text.size() && ToUpper(text[pos]) == 'O') base = 8;
-        if (pos < text.size() && ToUpper(text[pos]) == 'H') base = 16;
+        if (pos < length && ToUpper(text[pos]) == 'O') base = 8;
+        if (pos < length && ToUpper(text[pos]) == 'H') base = 16;
         if (base == 0) return 0.0;
         ++pos;
-        return RunValue(text, pos, RunEnd(text, pos, base), base);
+        return RunValue(text, pos, RunEnd(text, length, pos, base), base);
     }
 
     bool negative = false;
-    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+    if (pos < length && (text[pos] == '-' || text[pos] == '+')) {
         negative = text[pos] == '-';
         ++pos;
     }
-    const std::size_t integerEnd = RunEnd(text, pos, 10);
+    const std::size_t integerEnd = RunEnd(text, length, pos, 10);
     double value = RunValue(text, pos, integerEnd, 10);
     pos = integerEnd;
-    if (pos < text.size() && text[pos] == '.') {
+    if (pos < length && text[pos] == '.') {
         double place = 10.0;
-        for (++pos; pos < text.size() && DigitValue(text[pos], 10) >= 0; ++pos) {
+        for (++pos; pos < length && DigitValue(text[pos], 10) >= 0; ++pos) {
             value += DigitValue(text[pos], 10) / place;
             place *= 10.0;
         }

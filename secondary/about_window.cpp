@@ -80,7 +80,7 @@ LRESULT AboutWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 void InitAboutWindow() {
     SetWindowTextA(aboutWindow, kAboutCaption);
-    SetDlgItemTextA(aboutWindow, IDC_ABOUT_VERSION, versionText.c_str());
+    SetDlgItemTextA(aboutWindow, IDC_ABOUT_VERSION, versionText);
     CentreWindow(aboutWindow, 0, -100);
 }
 

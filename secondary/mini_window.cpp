@@ -3,8 +3,7 @@
 #include "secondary/mini_window.h"
 
 #include <cstdint>
-#include <cstring>
-#include <vector>
+#include <cstdlib>
 
 #include "app/controls.h"
 #include "app/main_window.h"
@@ -39,11 +38,13 @@ void CopyMainListEntries() {
         const LRESULT length = SendDlgItemMessageA(mainWindow, IDC_MAIN_LIST, LB_GETTEXTLEN,
                                                    static_cast<WPARAM>(i), 0);
         if (length < 0) continue;  // the list lacks it: nothing to copy
-        std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
+        char* text = static_cast<char*>(std::calloc(static_cast<std::size_t>(length) + 1, 1));
+        if (text == nullptr) continue;
         SendDlgItemMessageA(mainWindow, IDC_MAIN_LIST, LB_GETTEXT, static_cast<WPARAM>(i),
-                            reinterpret_cast<LPARAM>(buffer.data()));
+                            reinterpret_cast<LPARAM>(text));
         SendDlgItemMessageA(miniWindow, IDC_MINI_LIST, CB_ADDSTRING, 0,
-                            reinterpret_cast<LPARAM>(buffer.data()));
+                            reinterpret_cast<LPARAM>(text));
+        std::free(text);
     }
 }
 
