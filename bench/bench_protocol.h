@@ -14,8 +14,11 @@ namespace bench {
 
 // Messages the driver posts to the floor's main window (WM_APP and up).
 // wParam: the number of labels, made as the program makes them for the target.
-constexpr unsigned kFloorFillMainList = 0x8001;  // appends the labels to the main list
+constexpr unsigned kFloorFillMainList = 0x8001;  // appends the next labels to the main list
 constexpr unsigned kFloorOpenDropDown = 0x8002;  // a window with a drop-down list of them
 constexpr unsigned kFloorCloseDropDown = 0x8003;
+// Shows one message box like a capture's success message and returns when it
+// is closed (to tell how much of a capture's memory the message box takes).
+constexpr unsigned kFloorSuccessBox = 0x8004;
 
 }  // namespace bench

@@ -26,11 +26,11 @@ def median(values, program, metric):
     return statistics.median(seen) if seen else None
 
 
-def spread(values, program, metric):
+def spread(values, program, metric, scale=1.0, digits=2):
     seen = values.get((program, metric))
     if not seen or len(seen) < 2:
         return ""
-    return f" ({min(seen):g}–{max(seen):g})"
+    return f" ({min(seen) / scale:.{digits}f}–{max(seen) / scale:.{digits}f})"
 
 
 def fmt(x, digits=2):
@@ -48,8 +48,8 @@ def main():
         ratio = m / f if m is not None and f else None
         met = ratio is not None and ratio <= limit
         rows.append([name,
-                     fmt(m and m / scale, digits) + spread(values, "mikazuki", metric),
-                     fmt(f and f / scale, digits) + spread(values, "floor", metric),
+                     fmt(m and m / scale, digits) + spread(values, "mikazuki", metric, scale, digits),
+                     fmt(f and f / scale, digits) + spread(values, "floor", metric, scale, digits),
                      fmt(ratio, 3), f"≤ {limit:g} × floor", "yes" if met else "**no**"])
         verdicts.append((name, met))
 
@@ -58,8 +58,9 @@ def main():
         f = median(values, "floor", floor_metric or metric)
         ratio = m / f if m is not None and f else None
         rows.append([name,
-                     fmt(m and m / scale, digits) + spread(values, "mikazuki", metric),
-                     fmt(f and f / scale, digits) + spread(values, "floor", floor_metric or metric),
+                     fmt(m and m / scale, digits) + spread(values, "mikazuki", metric, scale, digits),
+                     fmt(f and f / scale, digits) +
+                     spread(values, "floor", floor_metric or metric, scale, digits),
                      fmt(ratio, 3), "(for reading)", ""])
 
     def flat(name, empty_metric, full_metric, digits=2):
@@ -106,6 +107,13 @@ def main():
             values[(program, "capture_full_cpu")] = [full]
     flat("4. capture, CPU of process + wineserver (ms): empty → 1000 entries",
          "capture_empty_cpu", "capture_full_cpu", digits=2)
+    e = cpu_sum("floor", "fill_first100")
+    full = cpu_sum("floor", "fill_full_first100")
+    if e is not None and full is not None:
+        rows.append(["4. floor: one label appended to its visible main list, CPU of process + "
+                     "wineserver (ms): empty → 1000 entries", "—",
+                     f"{e:.2f} → {full:.2f}", f"{full / e:.3f} (1000 / empty)", "(for reading)",
+                     ""])
     # 5. The mini window.
     versus_floor("5. mini window opened with 1000 entries (ms; floor: drop-down of 1000 labels)",
                  "open_full_ms", 1.2, digits=1)

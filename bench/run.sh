@@ -20,6 +20,9 @@ idle_seconds=30
 captures=1000
 extra_captures=100
 opens=5
+# Extra starts per program and round, taking turns: start-up times scatter by
+# some 20 ms from one start to the next.
+startups=5
 build="$root/build/bench"
 # Start-up work (first font use, caches) is over by then.
 readonly settle_seconds=3
@@ -83,17 +86,20 @@ clock_ticks=$(getconf CLK_TCK)
 
 windows_path() { printf 'Z:%s' "$1" | sed 's|/|\\|g'; }
 
-# The Linux process whose command line is that Windows path.
+# The Linux process whose command line is that Windows path; the newest one,
+# should an earlier instance not quite have gone yet.
 linux_pid_of() {
-    local want=$1 pid line
+    local want=$1 pid line start newest="" newest_start=-1
     for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-        line=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | head -n 1) || continue
-        if [ "$line" = "$want" ]; then
-            echo "$pid"
-            return 0
+        line=$(tr '\0' '\n' 2>/dev/null <"/proc/$pid/cmdline" | head -n 1) || continue
+        [ "$line" = "$want" ] || continue
+        start=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | awk '{print $20}') || continue
+        if [ -n "$start" ] && [ "$start" -gt "$newest_start" ]; then
+            newest=$pid
+            newest_start=$start
         fi
     done
-    return 1
+    [ -n "$newest" ] && echo "$newest"
 }
 
 # utime + stime in clock ticks, and the run time of the live threads in ns.
@@ -105,6 +111,38 @@ results="$build/bench-results.tsv"
 printf 'round\tprogram\tmetric\tvalue\n' >"$results"
 record() { printf '%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" >>"$results"; }
 
+# Runs the driver; its "key=value" lines go to $said (a file: the program the
+# driver starts may hold on to the driver's output, and a pipe would then wait
+# for the program's end). Fails with the driver's words.
+said="$build/bench-driver-output.txt"
+drive() {
+    if ! wine "$driver_exe" "$@" >"$said"; then
+        log "driver $1 failed: $(tr -d '\r' <"$said")"
+        return 1
+    fi
+    tr -d '\r' <"$said"
+}
+
+# Start-up alone: each program started and closed again, in turns.
+startup_turns() {
+    local round=$1 i program exe out key value windows_pid
+    for i in $(seq "$startups"); do
+        for program in mikazuki floor; do
+            exe=$mikazuki_exe
+            [ "$program" = floor ] && exe=$floor_exe
+            out=$(drive start "$(windows_path "$exe")")
+            windows_pid=""
+            while IFS='=' read -r key value; do
+                case "$key" in
+                    windows_pid) windows_pid=$value ;;
+                    startup_*) record "$round" "$program" "$key" "$value" ;;
+                esac
+            done <<<"$out"
+            drive close "$windows_pid" >/dev/null
+        done
+    done
+}
+
 # ---------------------------------------------------------------- one turn
 run_one() {
     local round=$1 program=$2 exe=$3
@@ -112,14 +150,8 @@ run_one() {
     exe_win=$(windows_path "$exe")
     log "round $round: $program"
 
-    # Through a file: the program started by the driver may hold on to the
-    # driver's output, and a pipe would then wait for the program's end.
-    local out key value windows_pid="" said="$build/bench-driver-output.txt"
-    if ! wine "$driver_exe" start "$exe_win" >"$said"; then
-        log "driver failed: $(tr -d '\r' <"$said")"
-        exit 1
-    fi
-    out=$(tr -d '\r' <"$said")
+    local out key value windows_pid=""
+    out=$(drive start "$exe_win")
     while IFS='=' read -r key value; do
         case "$key" in
             windows_pid) windows_pid=$value ;;
@@ -163,13 +195,11 @@ run_one() {
         "$(awk -v a="$sn0" -v b="$sn1" -v t0="$t0" -v t1="$t1" \
             'BEGIN {printf "%.3f", (b - a) / 1e6 / (t1 - t0)}')"
 
-    if ! wine "$driver_exe" work "$program" "$windows_pid" "$pid" "$wineserver_pid" \
-        "$captures" "$extra_captures" "$opens" >"$said"; then
-        log "driver failed: $(tr -d '\r' <"$said")"
+    if ! out=$(drive work "$program" "$windows_pid" "$pid" "$wineserver_pid" "$captures" \
+        "$extra_captures" "$opens"); then
         kill "$pid" 2>/dev/null || true
         exit 1
     fi
-    out=$(tr -d '\r' <"$said")
     while IFS='=' read -r key value; do
         case "$key" in
             error) log "driver: $value"; kill "$pid" 2>/dev/null || true; exit 1 ;;
@@ -184,6 +214,8 @@ run_one() {
 }
 
 for round in $(seq "$rounds"); do
+    log "round $round: start-up, $startups times each"
+    startup_turns "$round"
     run_one "$round" mikazuki "$mikazuki_exe"
     run_one "$round" floor "$floor_exe"
 done

@@ -21,8 +21,10 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Release: small code, unused sections dropped, symbols stripped.
 # (Cache entries: the _INIT forms would be followed by the platform's own -O3.)
-set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG -ffunction-sections -fdata-sections" CACHE STRING "")
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG -ffunction-sections -fdata-sections" CACHE STRING "")
+# No -fdata-sections: with it MinGW stores zero-filled tables (the 40 KB table of
+# captured windows) in the file instead of in uninitialised space.
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG -ffunction-sections" CACHE STRING "")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG -ffunction-sections" CACHE STRING "")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-Wl,--gc-sections -s")
 
 # add_test runs the MinGW-built test programs under Wine.

@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   xvfb xauth imagemagick x11-utils
-  fonts-ipafont locales
+  fonts-ipafont fonts-wine locales
   python3
 )
 

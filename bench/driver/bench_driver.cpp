@@ -14,6 +14,8 @@
 //       each opening timed, the CPU of batches read from /proc. For the floor:
 //       the same labels appended to its main list, resident memory, and OPENS
 //       openings of its drop-down window. Then the program is closed.
+//   mikazuki_bench_driver.exe close WINDOWS_PID
+//       Closes the program's main window and waits for the process to end.
 //
 // CPU and memory come from /proc of the Linux processes (through drive Z:),
 // whose ids run.sh finds.
@@ -98,7 +100,8 @@ std::string ReadWholeFile(const std::wstring& path) {
     std::string text;
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        text.append(buffer, got);
     CloseHandle(file);
     return text;
 }
@@ -142,8 +145,8 @@ Cpu ReadCpu(long pid) {
     if (search != INVALID_HANDLE_VALUE) {
         do {
             if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
-            const std::string sched = ReadWholeFile(ProcPath(pid, L"task\\") + found.cFileName +
-                                                    L"\\schedstat");
+            const std::string sched =
+                ReadWholeFile(ProcPath(pid, L"task\\") + found.cFileName + L"\\schedstat");
             cpu.schedNs += std::strtoll(sched.c_str(), nullptr, 10);
         } while (FindNextFileW(search, &found));
         FindClose(search);
@@ -261,10 +264,10 @@ DWORD WINAPI TargetThread(void*) {
     wc.lpszClassName = kTargetClass;
     RegisterClassW(&wc);
     const RECT& r = kTargetRect;
-    targetWindow = CreateWindowExW(WS_EX_TOPMOST, kTargetClass, MIKAZUKI_BENCH_TARGET_TITLE_W,
-                                   WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, r.left, r.top,
-                                   r.right - r.left, r.bottom - r.top, nullptr, nullptr,
-                                   wc.hInstance, nullptr);
+    targetWindow =
+        CreateWindowExW(WS_EX_TOPMOST, kTargetClass, MIKAZUKI_BENCH_TARGET_TITLE_W,
+                        WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, r.left, r.top, r.right - r.left,
+                        r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
     SetEvent(targetReady);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
@@ -321,7 +324,8 @@ Program FindProgram(DWORD processId) {
 
 void CloseProgram(const Program& p) {
     PostMessageW(p.main, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(p.process, kDeadlineMs) != WAIT_OBJECT_0) Die("the program did not end");
+    if (WaitForSingleObject(p.process, kDeadlineMs) != WAIT_OBJECT_0)
+        Die("the program did not end");
     DWORD code = 0;
     GetExitCodeProcess(p.process, &code);
     Say("exit_code", static_cast<long long>(code));
@@ -439,8 +443,7 @@ void OpenMiniWindows(const Program& p, int opens, int entries, const std::string
     std::vector<double> ms;
     for (int i = 0; i < opens; ++i) {
         ms.push_back(TimeOpening(
-            p, kDialogClass, entries,
-            [&] { PostMessageW(p.main, WM_COMMAND, IDM_MINI_WINDOW, 0); },
+            p, kDialogClass, entries, [&] { PostMessageW(p.main, WM_COMMAND, IDM_MINI_WINDOW, 0); },
             [](HWND mini) { PostMessageW(mini, WM_CLOSE, 0, 0); }));
     }
     SayTimes(prefix, ms);
@@ -455,6 +458,17 @@ void OpenFloorDropDowns(const Program& p, int opens, int entries, const std::str
             [&](HWND) { PostMessageW(p.main, bench::kFloorCloseDropDown, 0, 0); }));
     }
     SayTimes(prefix, ms);
+}
+
+// Appends `count` labels to the floor's main list; with a prefix, reports the
+// CPU per label.
+void FillFloorList(const Program& p, CpuMeter& meter, int count, const std::string& prefix) {
+    if (count <= 0) return;
+    meter.Start();
+    // Sent, not posted: it returns when the labels are in (a sent WM_NULL after
+    // a post could be answered before the posted command is taken).
+    SendTo(p.main, bench::kFloorFillMainList, count);
+    if (!prefix.empty()) meter.Report(prefix, count);
 }
 
 void SayRss(const Program& p, long linuxPid, const char* key) {
@@ -476,15 +490,29 @@ int Work(const std::wstring& kind, DWORD windowsPid, long linuxPid, long serverP
         Captures(p, meter, captures, extra, "capture_full");
     } else if (kind == L"floor") {
         OpenFloorDropDowns(p, opens, 0, "open_empty");
-        meter.Start();
-        PostMessageW(p.main, bench::kFloorFillMainList, captures, 0);
-        SendTo(p.main, WM_NULL);
-        meter.Report("fill_main_list", 1);
-        if (SendDlgItemMessageW(p.main, IDC_MAIN_LIST, LB_GETCOUNT, 0, 0) != captures) {
-            Die("the floor's main list does not hold every label");
-        }
+        // The labels in three steps, for the cost of an append to a short and
+        // to a long list.
+        const int batch = std::min(kCpuBatch, captures);
+        FillFloorList(p, meter, batch, "fill_first" + std::to_string(batch));
+        FillFloorList(p, meter, captures - batch, "");
         SayRss(p, linuxPid, "rss_after_captures_kib");
         OpenFloorDropDowns(p, opens, captures, "open_full");
+        FillFloorList(p, meter, batch, "fill_full_first" + std::to_string(batch));
+        if (SendDlgItemMessageW(p.main, IDC_MAIN_LIST, LB_GETCOUNT, 0, 0) != captures + batch) {
+            Die("the floor's main list does not hold every label");
+        }
+    } else if (kind == L"floor-boxes") {
+        // What the success messages alone leave in memory: the labels listed,
+        // then as many message boxes shown and closed as there were captures.
+        FillFloorList(p, meter, captures, "");
+        SayRss(p, linuxPid, "rss_after_labels_kib");
+        for (int i = 0; i < captures; ++i) {
+            PostMessageW(p.main, bench::kFloorSuccessBox, 0, 0);
+            HWND box = WaitForSuccessBox(p);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            if (!WaitUntil([&] { return !IsWindow(box); })) Die("the message box did not close");
+        }
+        SayRss(p, linuxPid, "rss_after_labels_and_boxes_kib");
     } else {
         Die("unknown kind");
     }
@@ -497,6 +525,10 @@ int Work(const std::wstring& kind, DWORD windowsPid, long linuxPid, long serverP
 int wmain(int argc, wchar_t** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 1024);
     if (argc >= 3 && std::wstring(argv[1]) == L"start") return Start(argv[2]);
+    if (argc >= 3 && std::wstring(argv[1]) == L"close") {
+        CloseProgram(FindProgram(static_cast<DWORD>(_wtoi(argv[2]))));
+        return 0;
+    }
     if (argc >= 6 && std::wstring(argv[1]) == L"work") {
         const int captures = argc > 6 ? _wtoi(argv[6]) : 1000;
         const int extra = argc > 7 ? _wtoi(argv[7]) : 100;
@@ -507,6 +539,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf(
         "usage: mikazuki_bench_driver.exe start EXE\n"
         "       mikazuki_bench_driver.exe work KIND WINDOWS_PID LINUX_PID WINESERVER_PID "
-        "[CAPTURES EXTRA OPENS]\n");
+        "[CAPTURES EXTRA OPENS]\n"
+        "       mikazuki_bench_driver.exe close WINDOWS_PID\n");
     return 2;
 }

@@ -8,7 +8,8 @@
 //
 // For the benchmark's size-dependent figures the bench driver posts it
 // commands (bench/bench_protocol.h): append N entry labels to the main list,
-// or open a small window with a drop-down list holding N labels.
+// open a small window with a drop-down list holding N labels, or show one
+// message box like a capture's success message.
 #include <windows.h>
 
 #include "bench/bench_protocol.h"
@@ -44,6 +45,10 @@ const char kDropDownCaption[] = "縮小";
 const char kFontFace[] = "ＭＳ Ｐゴシック";
 const char kSeparator[] = "/\\/";
 const char kTargetTitle[] = MIKAZUKI_BENCH_TARGET_TITLE;
+const char kSuccessCaption[] = "Success";
+const char kSuccessText[] =
+    "ウインドウの取得ができました！\r\nハンドル番号は、『123456』です。"
+    "（わからなければ無視してください）";
 
 struct ControlSpec {
     int id;
@@ -131,10 +136,9 @@ void BuildMenuBar() {
 HWND CreateChild(HWND parent, const ControlSpec& c, HFONT font) {
     Wide className(c.className);
     Wide text(c.text);
-    HWND control = CreateWindowExW(c.exStyle, className.units, text.units, c.style, c.x, c.y,
-                                   c.width, c.height, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)),
-                                   GetModuleHandleW(nullptr), nullptr);
+    HWND control = CreateWindowExW(
+        c.exStyle, className.units, text.units, c.style, c.x, c.y, c.width, c.height, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     return control;
 }
@@ -154,9 +158,10 @@ void MakeLabel(unsigned index, char* label) {
     *end = '\0';
 }
 
-void AddLabels(HWND control, UINT message, unsigned count) {
+// Labels first .. first + count - 1.
+void AddLabels(HWND control, UINT message, unsigned first, unsigned count) {
     char label[kTextCapacity];
-    for (unsigned i = 0; i < count; ++i) {
+    for (unsigned i = first; i < first + count; ++i) {
         MakeLabel(i, label);
         Wide wide(label);
         SendMessageW(control, message, 0, reinterpret_cast<LPARAM>(wide.units));
@@ -189,13 +194,13 @@ void OpenDropDown(HWND main, unsigned count) {
         dropDownAtom = RegisterClassExW(&wc);
     }
     Wide caption(kDropDownCaption);
-    dropDownWindow = CreateWindowExW(WS_EX_TOOLWINDOW, className.units, caption.units,
-                                     kDropDownStyle, CW_USEDEFAULT, CW_USEDEFAULT, kDropDownWidth,
-                                     kDropDownHeight, main, nullptr, GetModuleHandleW(nullptr),
-                                     nullptr);
+    dropDownWindow =
+        CreateWindowExW(WS_EX_TOOLWINDOW, className.units, caption.units, kDropDownStyle,
+                        CW_USEDEFAULT, CW_USEDEFAULT, kDropDownWidth, kDropDownHeight, main,
+                        nullptr, GetModuleHandleW(nullptr), nullptr);
     const ControlSpec list = {IDC_MINI_LIST, "COMBOBOX", "", kDropDownListStyle, 0, 68, 1, 131, 56};
     HWND combo = CreateChild(dropDownWindow, list, mainFont);
-    AddLabels(combo, CB_ADDSTRING, count);
+    AddLabels(combo, CB_ADDSTRING, 0, count);
     RECT r{};
     GetWindowRect(main, &r);
     SetWindowPos(dropDownWindow, HWND_TOPMOST, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -233,16 +238,26 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
-        case bench::kFloorFillMainList:
-            AddLabels(GetDlgItem(window, IDC_MAIN_LIST), LB_ADDSTRING,
+        case bench::kFloorFillMainList: {
+            // Appended after the labels already listed, with their indices.
+            HWND list = GetDlgItem(window, IDC_MAIN_LIST);
+            const LRESULT listed = SendMessageW(list, LB_GETCOUNT, 0, 0);
+            AddLabels(list, LB_ADDSTRING, static_cast<unsigned>(listed),
                       static_cast<unsigned>(wParam));
             return 0;
+        }
         case bench::kFloorOpenDropDown:
             OpenDropDown(window, static_cast<unsigned>(wParam));
             return 0;
         case bench::kFloorCloseDropDown:
             CloseDropDown();
             return 0;
+        case bench::kFloorSuccessBox: {
+            Wide text(kSuccessText);
+            Wide caption(kSuccessCaption);
+            MessageBoxW(window, text.units, caption.units, MB_ICONINFORMATION);
+            return 0;
+        }
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }

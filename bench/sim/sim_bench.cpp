@@ -5,6 +5,8 @@
 //   - one idle second of the main loop;
 //   - one capture with an empty table and with 1000 entries;
 //   - opening the mini window with 1, 10, 100, 1000 and 10001 entries.
+// The measured captures go through the program's own tick; the entries in
+// between are filled in straight, as captures leave them.
 // Each measured span is collected alone and dumped under its name, so every
 // dump file holds exactly one span. Outside callgrind the client requests do
 // nothing and the program just runs the same scenario (a quick self-check).
@@ -41,9 +43,13 @@ constexpr int kIdleSecondMs = 1000;
 // Entry counts for which the mini window is opened, ascending.
 const std::vector<int> kMiniSizes = {1, 10, 100, 1000, 10001};
 constexpr int kCaptureWithEntries = 1000;
+constexpr int kRepeatedCaptures = 3;
 
 int failures = 0;
 HWND target = 0;
+// The first run of the scenario only warms up (lazy binding of library calls,
+// first allocations); the second is measured.
+bool measuring = false;
 
 void Check(bool ok, const std::string& what) {
     if (ok) return;
@@ -55,13 +61,14 @@ void Check(bool ok, const std::string& what) {
 struct Span {
     explicit Span(const char* spanName) : name(spanName) {
         sim::ClearCalls();
-        CALLGRIND_TOGGLE_COLLECT;
+        if (measuring) CALLGRIND_TOGGLE_COLLECT;
     }
     void End() {
         if (ended) return;
+        ended = true;
+        if (!measuring) return;
         CALLGRIND_TOGGLE_COLLECT;
         CALLGRIND_DUMP_STATS_AT(name.c_str());
-        ended = true;
         std::printf("span %s\n", name.c_str());
     }
     ~Span() { End(); }
@@ -99,28 +106,32 @@ void CaptureOnce() {
     sim::EnterUp();
 }
 
-void CaptureUntil(int count) {
+// Brings the table and the main list to `count` entries of the target, as that
+// many captures leave them, without the success boxes in between: the filling
+// is not measured, and the simulated desktop's cost per message grows with
+// every window it has ever made.
+void FillUntil(int count) {
+    const HWND list = Control(IDC_MAIN_LIST);
     while (mikazuki::CapturedCount() < count) {
-        const int before = mikazuki::CapturedCount();
-        CaptureOnce();
-        sim::ClearCalls();
-        if (mikazuki::CapturedCount() != before + 1) {
-            Check(false, "capture " + std::to_string(before) + " did not add an entry");
-            return;
-        }
+        const int slot = mikazuki::CapturedCount();
+        mikazuki::StoreCandidateHandle(target);
+        const std::string label = mikazuki::FormatEntryLabel(kTargetTitle, slot);
+        win::SendMessageA(list, win::LB_ADDSTRING, 0, reinterpret_cast<win::LPARAM>(label.c_str()));
+        mikazuki::CommitCandidateHandle();
     }
+    sim::ClearCalls();
 }
 
-void MeasureCapture(const char* name) {
+void MeasureCapture(const std::string& name) {
     LetDueTicksPass();
     const int before = mikazuki::CapturedCount();
     {
-        Span span(name);
+        Span span(name.c_str());
         CaptureOnce();
     }
-    Check(mikazuki::CapturedCount() == before + 1, std::string(name) + ": one entry added");
+    Check(mikazuki::CapturedCount() == before + 1, name + ": one entry added");
     Check(sim::Entries(Control(IDC_MAIN_LIST)).size() == static_cast<std::size_t>(before + 1),
-          std::string(name) + ": main list holds every entry");
+          name + ": main list holds every entry");
 }
 
 // Opens the mini window with the menu command; the span ends once its nested
@@ -144,10 +155,14 @@ void MeasureMiniWindow(int entries) {
 void CapturesAndMiniWindows() {
     MeasureCapture("capture-empty-table");
     for (int size : kMiniSizes) {
-        CaptureUntil(size);
+        FillUntil(size);
         MeasureMiniWindow(size);
         if (size == kCaptureWithEntries) {
-            MeasureCapture("capture-1000-entries");
+            // Three in a row: a single one can meet a one-off cost of the
+            // simulated desktop's allocations.
+            for (int i = 0; i < kRepeatedCaptures; ++i) {
+                MeasureCapture("capture-" + std::to_string(size + i) + "-entries");
+            }
         }
     }
     sim::ClickCloseBox(Main());
@@ -189,9 +204,8 @@ void ScheduleScenario() {
     });
 }
 
-}  // namespace
-
-int main() {
+// One run of the program through the whole scenario; false when it went wrong.
+bool RunScenario() {
     sim::Reset();
     mikazuki::ResetProgramState();
     sim::SetTimeLimit(kMaxVirtualMs);
@@ -201,11 +215,19 @@ int main() {
         code = sim::RunProgram(mikazuki::ProgramEntry);
     } catch (const sim::Error& e) {
         std::fprintf(stderr, "sim_bench: %s\n", e.what());
-        return 1;
+        return false;
     }
     Check(code == 0, "the program ended with exit code 0");
-    Check(mikazuki::CapturedCount() == kMiniSizes.back(), "every capture is in the table");
-    if (failures) return 1;
-    std::printf("sim_bench: done, %d entries captured\n", mikazuki::CapturedCount());
+    Check(mikazuki::CapturedCount() == kMiniSizes.back(), "every entry is in the table");
+    return failures == 0;
+}
+
+}  // namespace
+
+int main() {
+    if (!RunScenario()) return 1;
+    measuring = true;
+    if (!RunScenario()) return 1;
+    std::printf("sim_bench: done, %d entries in the table\n", mikazuki::CapturedCount());
     return 0;
 }

@@ -74,15 +74,24 @@ bool RunDueAction() {
     return true;
 }
 
+// The live window with the lowest handle that needs painting. Only the live
+// windows are walked (top-level ones and their children), so the cost does not
+// grow with the windows destroyed before, message boxes above all.
 WindowRec* WindowToPaint(HWND window, UINT filterMin, UINT filterMax) {
     MSG probe = MakeMsg(0, WM_PAINT, 0, 0);
-    for (auto& [h, w] : D().windows) {
-        if (w->destroyed || !w->needsPaint || w->foreign || !EffectivelyVisible(w.get())) continue;
-        if (TopLevelOf(w.get())->minimized) continue;
+    WindowRec* best = nullptr;
+    std::function<void(HWND)> visit = [&](HWND h) {
+        WindowRec* w = Win(h);
+        if (!w) return;
+        for (HWND c : w->children) visit(c);
+        if (best && best->handle < h) return;
+        if (!w->needsPaint || w->foreign || !EffectivelyVisible(w)) return;
+        if (TopLevelOf(w)->minimized) return;
         probe.hwnd = h;
-        if (PassesFilter(probe, window, filterMin, filterMax)) return w.get();
-    }
-    return nullptr;
+        if (PassesFilter(probe, window, filterMin, filterMax)) best = w;
+    };
+    for (HWND h : D().zorder) visit(h);
+    return best;
 }
 
 TimerRec* DueTimer(HWND window, UINT filterMin, UINT filterMax) {

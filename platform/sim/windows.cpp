@@ -417,12 +417,14 @@ BOOL DestroyWindowImpl(HWND window) {
     w->destroying = true;
     // Owned windows go first.
     if (!IsChild(w)) {
+        // Owned windows are live top-level ones; taken in the order of their handles.
         std::vector<HWND> owned;
-        for (auto& [h, rec] : d.windows) {
-            if (!rec->destroyed && !rec->destroying && rec->owner == window &&
-                !(rec->style & WS_CHILD))
+        for (HWND h : d.zorder) {
+            const WindowRec* rec = Win(h);
+            if (rec && !rec->destroying && rec->owner == window && !(rec->style & WS_CHILD))
                 owned.push_back(h);
         }
+        std::sort(owned.begin(), owned.end());
         for (HWND o : owned) DestroyWindowImpl(o);
     }
     bool wasVisible = w->visible;

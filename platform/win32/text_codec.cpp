@@ -12,68 +12,81 @@ namespace {
 bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+bool IsSurrogatePair(const wchar_t* text, std::size_t length, std::size_t i) {
+    return i + 1 < length && IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1]);
+}
+
 bool HasSurrogatePair(const wchar_t* text, std::size_t length) {
-    for (std::size_t i = 0; i + 1 < length; ++i) {
-        if (IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1])) return true;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (IsSurrogatePair(text, length, i)) return true;
     }
     return false;
 }
 
 // Each surrogate pair becomes a single "?"; everything else stays.
-std::vector<wchar_t> JoinSurrogatePairs(const wchar_t* text, std::size_t length) {
-    std::vector<wchar_t> joined;
-    joined.reserve(length);
+WideText JoinSurrogatePairs(const wchar_t* text, std::size_t length) {
+    WideText joined(length);
+    std::size_t end = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        if (i + 1 < length && IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1])) {
-            joined.push_back(L'?');
+        if (IsSurrogatePair(text, length, i)) {
+            joined.data()[end++] = L'?';
             ++i;
         } else {
-            joined.push_back(text[i]);
+            joined.data()[end++] = text[i];
         }
     }
+    joined.Truncate(end);
     return joined;
 }
 
 }  // namespace
+
+void* AllocateZeroed(std::size_t count, std::size_t unitSize) {
+    // calloc refuses a size beyond the address space too.
+    void* const block = std::calloc(count, unitSize);
+    // A text the layer cannot hold leaves it nothing sound to hand on; the
+    // system's own out-of-memory error ends the process through the
+    // unhandled-exception filter, as a crash would.
+    if (!block) ::RaiseException(STATUS_NO_MEMORY, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+    return block;
+}
 
 WideText WideFromCp932(const char* text) {
     return text ? WideFromCp932(text, std::strlen(text)) : WideText();
 }
 
 WideText WideFromCp932(const char* text, std::size_t length) {
-    WideText wide;
-    if (!text || length == 0 || length > INT_MAX) return wide;
+    if (!text || length == 0 || length > INT_MAX) return WideText();
     const int count = static_cast<int>(length);
     const int needed = ::MultiByteToWideChar(kProgramCodePage, 0, text, count, nullptr, 0);
-    if (needed <= 0) return wide;
-    wide.units.assign(static_cast<std::size_t>(needed) + 1, L'\0');
+    if (needed <= 0) return WideText();
+    WideText wide(static_cast<std::size_t>(needed));
     const int written =
-        ::MultiByteToWideChar(kProgramCodePage, 0, text, count, wide.units.data(), needed);
-    wide.units.resize((written > 0 ? static_cast<std::size_t>(written) : 0) + 1);
-    wide.units.back() = L'\0';
+        ::MultiByteToWideChar(kProgramCodePage, 0, text, count, wide.data(), needed);
+    wide.Truncate(written > 0 ? static_cast<std::size_t>(written) : 0);
     return wide;
 }
 
-std::string Cp932FromWide(const wchar_t* text, std::size_t length) {
-    if (!text || length == 0 || length > INT_MAX) return std::string();
+Cp932Text Cp932FromWide(const wchar_t* text, std::size_t length) {
+    if (!text || length == 0 || length > INT_MAX) return Cp932Text();
     // A character beyond the basic plane is two UTF-16 units: the system would
     // give two "?" for it, where the program counts one character.
-    std::vector<wchar_t> joined;
+    WideText joined;
     if (HasSurrogatePair(text, length)) {
         joined = JoinSurrogatePairs(text, length);
-        text = joined.data();
-        length = joined.size();
+        text = joined.c_str();
+        length = joined.length();
     }
 
     const int count = static_cast<int>(length);
     const char* const replacement = "?";
     const int needed = ::WideCharToMultiByte(kProgramCodePage, WC_NO_BEST_FIT_CHARS, text, count,
                                              nullptr, 0, replacement, nullptr);
-    if (needed <= 0) return std::string();
-    std::string bytes(static_cast<std::size_t>(needed), '\0');
+    if (needed <= 0) return Cp932Text();
+    Cp932Text bytes(static_cast<std::size_t>(needed));
     const int written = ::WideCharToMultiByte(kProgramCodePage, WC_NO_BEST_FIT_CHARS, text, count,
-                                              &bytes[0], needed, replacement, nullptr);
-    bytes.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+                                              bytes.data(), needed, replacement, nullptr);
+    bytes.Truncate(written > 0 ? static_cast<std::size_t>(written) : 0);
     return bytes;
 }
 
@@ -81,17 +94,17 @@ bool IsCp932LeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-int CopyWholeCharacters(const std::string& text, char* buffer, int size) {
+int CopyWholeCharacters(const char* text, std::size_t length, char* buffer, int size) {
     if (!buffer || size < 1) return 0;
     const std::size_t limit = static_cast<std::size_t>(size - 1);
     std::size_t end = 0;
-    while (end < text.size()) {
+    while (end < length) {
         const std::size_t width =
-            IsCp932LeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
+            IsCp932LeadByte(static_cast<unsigned char>(text[end])) && end + 1 < length ? 2 : 1;
         if (end + width > limit) break;
         end += width;
     }
-    std::memcpy(buffer, text.data(), end);
+    std::memcpy(buffer, text, end);
     buffer[end] = '\0';
     return static_cast<int>(end);
 }

@@ -2,7 +2,6 @@
 // the real system. Texts are converted from code page 932 to UTF-16 and the
 // wide entry points are called.
 #include <cstring>
-#include <string>
 
 #include "platform/win32/native.h"
 #include "platform/win32/text_codec.h"
@@ -58,7 +57,8 @@ BOOL InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA
     WideText text;
     if (CarriesMenuText(*info) && info->dwTypeData) {
         text = WideFromCp932(info->dwTypeData);
-        wide.dwTypeData = text.units.data();
+        // The record's field is not const, but the system only copies the text.
+        wide.dwTypeData = const_cast<::LPWSTR>(text.c_str());
         wide.cch = static_cast<::UINT>(text.length());
     } else {
         wide.dwTypeData = reinterpret_cast<::LPWSTR>(info->dwTypeData);

@@ -2,20 +2,23 @@
 //
 // The program's windows are Unicode windows: texts cross this layer as code
 // page 932 bytes on the program's side and UTF-16 on the system's side.
+#include <climits>
 #include <cstddef>
-#include <string>
-#include <vector>
+#include <cstring>
 
 #include "platform/win32/native.h"
+#include "platform/win32/procedure_tables.h"
 #include "platform/win32/text_codec.h"
 
 namespace win {
 
 using native::Cp932FromWide;
+using native::Cp932Text;
 using native::FromNative;
 using native::OptionalText;
 using native::ToNative;
 using native::WideFromCp932;
+using native::WideText;
 using native::Window;
 
 static_assert(sizeof(POINT) == sizeof(::POINT) && offsetof(POINT, y) == offsetof(::POINT, y),
@@ -48,10 +51,44 @@ namespace {
 
 // First buffer for another thread's title; most titles fit.
 constexpr std::size_t kFirstTitleCapacity = 256;
+// InternalGetWindowText takes its capacity as an int.
+constexpr std::size_t kLargestTitleCapacity = static_cast<std::size_t>(INT_MAX) / 2 + 1;
+
+// A small table of fixed capacity (see procedure_tables.h); the order of its
+// entries does not matter.
+template <typename Entry, std::size_t Capacity>
+struct Table {
+    Entry entries[Capacity];
+    std::size_t count;
+
+    template <typename Match>
+    Entry* Find(Match match) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (match(entries[i])) return &entries[i];
+        }
+        return nullptr;
+    }
+    bool IsFull() const { return count == Capacity; }
+    // False, with nothing added, when the table is full.
+    bool Add(const Entry& entry) {
+        if (IsFull()) return false;
+        entries[count++] = entry;
+        return true;
+    }
+    template <typename Match>
+    void ForgetAll(Match match) {
+        for (std::size_t i = 0; i < count;) {
+            if (match(entries[i])) {
+                entries[i] = entries[--count];
+            } else {
+                ++i;
+            }
+        }
+    }
+};
 
 // The program's procedures and timer callbacks. All windows live on the one
-// thread that runs the program, so these tables need no lock; they hold a few
-// entries each, so a plain search is the cheapest lookup.
+// thread that runs the program, so these tables need no lock.
 struct ClassProcedure {
     ::ATOM atom;
     WNDPROC procedure;
@@ -65,29 +102,12 @@ struct TimerCallback {
     ::UINT_PTR id;
     TIMERPROC callback;
 };
-std::vector<ClassProcedure> classProcedures;
-std::vector<WindowProcedure> windowProcedures;  // set by SetWindowLongA(GWL_WNDPROC)
-std::vector<TimerCallback> timerCallbacks;
+Table<ClassProcedure, native::kMaxProgramClasses> classProcedures;
+Table<WindowProcedure, native::kMaxWindowProcedures> windowProcedures;  // SetWindowLongA
+Table<TimerCallback, native::kMaxTimerCallbacks> timerCallbacks;
 
-template <typename Entry, typename Match>
-Entry* FindEntry(std::vector<Entry>& entries, Match match) {
-    for (Entry& entry : entries) {
-        if (match(entry)) return &entry;
-    }
-    return nullptr;
-}
-
-template <typename Entry, typename Match>
-void ForgetEntry(std::vector<Entry>& entries, Match match) {
-    if (Entry* found = FindEntry(entries, match)) {
-        *found = entries.back();
-        entries.pop_back();
-    }
-}
-
-WindowProcedure* FindWindowProcedure(::HWND window) {
-    return FindEntry(windowProcedures,
-                     [window](const WindowProcedure& entry) { return entry.window == window; });
+auto OfWindow(::HWND window) {
+    return [window](const auto& entry) { return entry.window == window; };
 }
 
 auto SameTimer(::HWND window, ::UINT_PTR id) {
@@ -97,12 +117,13 @@ auto SameTimer(::HWND window, ::UINT_PTR id) {
 }
 
 WNDPROC ProgramProcedureOf(::HWND window) {
-    if (const WindowProcedure* own = FindWindowProcedure(window)) return own->procedure;
-    const auto atom = static_cast<::ATOM>(::GetClassWord(window, GCW_ATOM));
-    for (const ClassProcedure& entry : classProcedures) {
-        if (entry.atom == atom) return entry.procedure;
+    if (const WindowProcedure* own = windowProcedures.Find(OfWindow(window))) {
+        return own->procedure;
     }
-    return nullptr;
+    const auto atom = static_cast<::ATOM>(::GetClassWord(window, GCW_ATOM));
+    const ClassProcedure* ofClass =
+        classProcedures.Find([atom](const ClassProcedure& entry) { return entry.atom == atom; });
+    return ofClass ? ofClass->procedure : nullptr;
 }
 
 // The native procedure of every class the program registers: hands each message
@@ -114,8 +135,10 @@ WNDPROC ProgramProcedureOf(::HWND window) {
     const ::LRESULT result = procedure ? procedure(FromNative(window), message, wParam, lParam)
                                        : ::DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-        ForgetEntry(windowProcedures,
-                    [window](const WindowProcedure& entry) { return entry.window == window; });
+        // The system ends the window's timers with it; its handle may come
+        // back for another window.
+        windowProcedures.ForgetAll(OfWindow(window));
+        timerCallbacks.ForgetAll(OfWindow(window));
     }
     return result;
 }
@@ -130,58 +153,63 @@ bool IsProgramWindow(::HWND window) {
 }
 
 void CALLBACK NativeTimerProc(::HWND window, ::UINT message, ::UINT_PTR id, ::DWORD time) {
-    if (const TimerCallback* found = FindEntry(timerCallbacks, SameTimer(window, id))) {
+    if (const TimerCallback* found = timerCallbacks.Find(SameTimer(window, id))) {
         found->callback(FromNative(window), message, id, time);
     }
+}
+
+// The units a call reports as copied into a buffer of `length` units plus the
+// NUL: another program's window may answer with any count.
+std::size_t CopiedUnits(::LRESULT copied, std::size_t length) {
+    if (copied <= 0) return 0;
+    return static_cast<std::size_t>(copied) < length ? static_cast<std::size_t>(copied) : length;
 }
 
 // A window's title in code page 932; false when there is no such window.
 // A window of another thread is read without a message, so that a hung program
 // cannot stop ours; our own windows answer WM_GETTEXT as usual.
-bool ReadTitle(::HWND window, std::string* title) {
+bool ReadTitle(::HWND window, Cp932Text* title) {
     const ::DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
     if (thread == 0) return false;
-    std::vector<wchar_t> text;
-    int copied = 0;
+    WideText text;
+    ::LRESULT copied = 0;
     if (thread == ::GetCurrentThreadId()) {
         const int length = ::GetWindowTextLengthW(window);
-        text.assign(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-        copied = ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+        text = WideText(static_cast<std::size_t>(length > 0 ? length : 0));
+        copied = ::GetWindowTextW(window, text.data(), static_cast<int>(text.length() + 1));
     } else {
         // InternalGetWindowText has no length query: grow until the title fits.
-        std::size_t capacity = kFirstTitleCapacity;
-        for (;;) {
-            text.assign(capacity, L'\0');
+        for (std::size_t capacity = kFirstTitleCapacity;; capacity *= 2) {
+            text = WideText(capacity - 1);
             copied = ::InternalGetWindowText(window, text.data(), static_cast<int>(capacity));
             if (copied < 0 || static_cast<std::size_t>(copied) + 1 < capacity) break;
-            capacity *= 2;
+            if (capacity >= kLargestTitleCapacity) break;
         }
     }
-    *title = Cp932FromWide(text.data(), copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    *title = Cp932FromWide(text.c_str(), CopiedUnits(copied, text.length()));
     return true;
 }
 
 // The text a window gives through WM_GETTEXTLENGTH and WM_GETTEXT.
-std::string TextByMessages(::HWND window) {
+Cp932Text TextByMessages(::HWND window) {
     const ::LRESULT length = ::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
-    if (length <= 0) return std::string();
-    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
-    const ::LRESULT copied =
-        ::SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<::LPARAM>(text.data()));
-    return Cp932FromWide(text.data(), copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    if (length <= 0) return Cp932Text();
+    WideText text(static_cast<std::size_t>(length));
+    const ::LRESULT copied = ::SendMessageW(window, WM_GETTEXT, text.length() + 1,
+                                            reinterpret_cast<::LPARAM>(text.data()));
+    return Cp932FromWide(text.c_str(), CopiedUnits(copied, text.length()));
 }
 
 // Entry `index` of a list box or combo box; false when it has no such entry.
 bool ReadEntry(::HWND control, ::UINT lengthQuery, ::UINT textQuery, ::WPARAM index,
-               std::string* entry) {
+               Cp932Text* entry) {
     const ::LRESULT length = ::SendMessageW(control, lengthQuery, index, 0);
     if (length < 0) return false;
-    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
+    WideText text(static_cast<std::size_t>(length));
     const ::LRESULT copied =
         ::SendMessageW(control, textQuery, index, reinterpret_cast<::LPARAM>(text.data()));
     if (copied < 0) return false;
-    *entry =
-        Cp932FromWide(text.data(), static_cast<std::size_t>(copied < length ? copied : length));
+    *entry = Cp932FromWide(text.c_str(), CopiedUnits(copied, text.length()));
     return true;
 }
 
@@ -194,13 +222,13 @@ bool ReadEntry(::HWND control, ::UINT lengthQuery, ::UINT textQuery, ::WPARAM in
         case LB_ADDSTRING:
         case CB_ADDSTRING: {
             if (!lParam) break;
-            const native::WideText text = WideFromCp932(reinterpret_cast<const char*>(lParam));
+            const WideText text = WideFromCp932(reinterpret_cast<const char*>(lParam));
             return ::SendMessageW(window, message, wParam,
                                   reinterpret_cast<::LPARAM>(text.c_str()));
         }
         case WM_GETTEXTLENGTH:
             if (!::IsWindow(window)) return 0;
-            return static_cast<::LRESULT>(TextByMessages(window).size());
+            return static_cast<::LRESULT>(TextByMessages(window).length());
         case WM_GETTEXT:
             if (!::IsWindow(window)) return 0;
             return native::CopyWholeCharacters(
@@ -209,17 +237,17 @@ bool ReadEntry(::HWND control, ::UINT lengthQuery, ::UINT textQuery, ::WPARAM in
         case CB_GETLBTEXTLEN: {
             if (!::IsWindow(window)) return 0;
             const bool list = message == LB_GETTEXTLEN;
-            std::string entry;
+            Cp932Text entry;
             if (!ReadEntry(window, message, list ? LB_GETTEXT : CB_GETLBTEXT, wParam, &entry)) {
                 return list ? LB_ERR : CB_ERR;
             }
-            return static_cast<::LRESULT>(entry.size());
+            return static_cast<::LRESULT>(entry.length());
         }
         case LB_GETTEXT:
         case CB_GETLBTEXT: {
             if (!::IsWindow(window)) return 0;
             const bool list = message == LB_GETTEXT;
-            std::string entry;
+            Cp932Text entry;
             char* const buffer = reinterpret_cast<char*>(lParam);
             if (!buffer || !ReadEntry(window, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, message,
                                       wParam, &entry)) {
@@ -227,9 +255,8 @@ bool ReadEntry(::HWND control, ::UINT lengthQuery, ::UINT textQuery, ::WPARAM in
             }
             // The ANSI call has no buffer size: the caller sized it from the
             // length query, as the program does.
-            entry.copy(buffer, entry.size());
-            buffer[entry.size()] = '\0';
-            return static_cast<::LRESULT>(entry.size());
+            std::memcpy(buffer, entry.c_str(), entry.length() + 1);
+            return static_cast<::LRESULT>(entry.length());
         }
         default:
             break;
@@ -249,15 +276,15 @@ HWND WindowFromPoint(POINT point) {
 }
 
 int GetWindowTextLengthA(HWND window) {
-    std::string title;
+    Cp932Text title;
     if (!ReadTitle(Window(window), &title)) return 0;
-    return static_cast<int>(title.size());
+    return static_cast<int>(title.length());
 }
 
 int GetWindowTextA(HWND window, char* buffer, int size) {
     if (!buffer || size < 1) return 0;
     buffer[0] = '\0';
-    std::string title;
+    Cp932Text title;
     if (!ReadTitle(Window(window), &title)) return 0;
     return native::CopyWholeCharacters(title, buffer, size);
 }
@@ -309,8 +336,12 @@ ATOM RegisterClassExA(const WNDCLASSEXA* record) {
         ::SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const native::WideText menuName = native::NameText(record->lpszMenuName);
-    const native::WideText className = native::NameText(record->lpszClassName);
+    if (classProcedures.IsFull()) {
+        ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    const WideText menuName = native::NameText(record->lpszMenuName);
+    const WideText className = native::NameText(record->lpszClassName);
 
     ::WNDCLASSEXW wide = {};
     wide.cbSize = sizeof(wide);
@@ -327,15 +358,15 @@ ATOM RegisterClassExA(const WNDCLASSEXA* record) {
     wide.hIconSm = ToNative<::HICON>(record->hIconSm);
 
     const ::ATOM atom = ::RegisterClassExW(&wide);
-    if (atom) classProcedures.push_back({atom, record->lpfnWndProc});
+    if (atom) classProcedures.Add({atom, record->lpfnWndProc});
     return atom;
 }
 
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                      int x, int y, int width, int height, HWND parent, HMENU menu,
                      HINSTANCE instance, void* param) {
-    const native::WideText wideClass = native::NameText(className);
-    const native::WideText wideName = WideFromCp932(windowName);
+    const WideText wideClass = native::NameText(className);
+    const WideText wideName = WideFromCp932(windowName);
     // For a child window the menu argument is its control id.
     const ::HWND created = ::CreateWindowExW(exStyle, native::NamePointer(className, wideClass),
                                              OptionalText(windowName, wideName), style, x, y, width,
@@ -357,21 +388,22 @@ LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value) {
     if (!IsProgramWindow(target)) return 0;
     const WNDPROC previous = ProgramProcedureOf(target);
     const auto replacement = reinterpret_cast<WNDPROC>(value);
-    if (WindowProcedure* own = FindWindowProcedure(target)) {
+    if (WindowProcedure* own = windowProcedures.Find(OfWindow(target))) {
         own->procedure = replacement;
-    } else {
-        windowProcedures.push_back({target, replacement});
+    } else if (!windowProcedures.Add({target, replacement})) {
+        ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
     }
     return reinterpret_cast<LONG_PTR>(previous);
 }
 
 BOOL SetWindowTextA(HWND window, const char* text) {
-    const native::WideText wide = WideFromCp932(text);
+    const WideText wide = WideFromCp932(text);
     return ::SetWindowTextW(Window(window), OptionalText(text, wide));
 }
 
 BOOL SetDlgItemTextA(HWND window, int id, const char* text) {
-    const native::WideText wide = WideFromCp932(text);
+    const WideText wide = WideFromCp932(text);
     return ::SetDlgItemTextW(Window(window), id, OptionalText(text, wide));
 }
 
@@ -388,8 +420,8 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
-    const native::WideText wideText = WideFromCp932(text);
-    const native::WideText wideCaption = WideFromCp932(caption);
+    const WideText wideText = WideFromCp932(text);
+    const WideText wideCaption = WideFromCp932(caption);
     return ::MessageBoxW(Window(owner), OptionalText(text, wideText),
                          OptionalText(caption, wideCaption), type);
 }
@@ -411,14 +443,26 @@ void PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC callback) {
     const ::HWND target = Window(window);
+    // A timer that replaces one with a callback reuses its entry; any other
+    // needs room first, so that a full table leaves no timer without its
+    // callback.
+    if (callback && timerCallbacks.IsFull() && !timerCallbacks.Find(SameTimer(target, id))) {
+        ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
     const ::UINT_PTR timer =
         ::SetTimer(target, id, milliseconds, callback ? &NativeTimerProc : nullptr);
     if (timer) {
         // A window's timer keeps the id asked for; a timer without a window gets
         // a new one.
         const ::UINT_PTR key = target ? id : timer;
-        ForgetEntry(timerCallbacks, SameTimer(target, key));
-        if (callback) timerCallbacks.push_back({target, key, callback});
+        if (!callback) {
+            timerCallbacks.ForgetAll(SameTimer(target, key));
+        } else if (TimerCallback* same = timerCallbacks.Find(SameTimer(target, key))) {
+            same->callback = callback;
+        } else {
+            timerCallbacks.Add({target, key, callback});
+        }
     }
     return timer;
 }
@@ -426,7 +470,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC callbac
 BOOL KillTimer(HWND window, UINT_PTR id) {
     const ::HWND target = Window(window);
     const ::BOOL killed = ::KillTimer(target, id);
-    if (killed) ForgetEntry(timerCallbacks, SameTimer(target, id));
+    if (killed) timerCallbacks.ForgetAll(SameTimer(target, id));
     return killed;
 }
 

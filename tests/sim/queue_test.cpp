@@ -73,6 +73,18 @@ TEST_F(QueueTest, PostedThenInputThenQuitThenPaintThenTimer) {
     EXPECT_EQ(order, expected);
 }
 
+TEST_F(QueueTest, PaintsGoToLiveWindowsInTheOrderOfTheirHandlesWhateverTheZOrder) {
+    const HWND back = MakeTop("back");
+    const HWND gone = MakeTop("gone");
+    const HWND child = MakeChild(back, kTestClass, 1, 0);
+    const HWND front = MakeTop("front");  // in front of the others
+    DestroyWindow(gone);
+    sim::RunFor(0);
+    std::vector<HWND> painted;
+    for (const Logged& l : Only({WM_PAINT})) painted.push_back(l.window);
+    EXPECT_EQ(painted, (std::vector<HWND>{back, child, front}));
+}
+
 TEST_F(QueueTest, TimersTickOnTheVirtualClockWithTheirIdInWParam) {
     HWND w = MakeTop();
     sim::RunFor(0);

@@ -44,11 +44,14 @@ serve_screenshots() {
         for req in "$shots"/*.req; do
             [ -e "$req" ] || continue
             name=${req%.req}
-            read -r x y w h <"$req"
+            read -r x y w h < <(tr -d '\r' <"$req")
             rm -f "$req"
+            # A picture of the asked size, or none: the driver then fails waiting for it.
             if import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage \
-                "$name.tmp.png" 2>"$name.log"; then
+                "$name.tmp.png" 2>"$name.log" &&
+                [ "$(identify -format '%w %h' "$name.tmp.png")" = "$w $h" ]; then
                 mv "$name.tmp.png" "$name.png"
+                rm -f "$name.log"
                 echo "run_scenario: screenshot $name.png (${w}x${h}+${x}+${y})"
             else
                 echo "run_scenario: screenshot $name.png failed: $(cat "$name.log")" >&2

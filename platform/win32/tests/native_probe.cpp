@@ -211,4 +211,18 @@ void PumpMessages(unsigned milliseconds) {
     }
 }
 
+unsigned LastError() { return ::GetLastError(); }
+unsigned NotEnoughMemoryError() { return ERROR_NOT_ENOUGH_MEMORY; }
+
+bool IsClassRegistered(const std::wstring& name) {
+    ::WNDCLASSEXW record = {};
+    record.cbSize = sizeof(record);
+    return ::GetClassInfoExW(::GetModuleHandleW(nullptr), name.c_str(), &record) != FALSE;
+}
+
+unsigned ExceptionCode(void* exceptionPointers) {
+    return static_cast<::EXCEPTION_POINTERS*>(exceptionPointers)->ExceptionRecord->ExceptionCode;
+}
+unsigned OutOfMemoryCode() { return STATUS_NO_MEMORY; }
+
 }  // namespace probe

@@ -53,4 +53,15 @@ SeenMessageBox LastMessageBox();
 // Handles this thread's messages for a while, without the layer.
 void PumpMessages(unsigned milliseconds);
 
+// This thread's last error, and the values the layer's checks leave there.
+unsigned LastError();
+unsigned NotEnoughMemoryError();
+
+bool IsClassRegistered(const std::wstring& name);
+
+// The code of the exception that an unhandled-exception filter receives, and
+// the code of the system's out-of-memory exception.
+unsigned ExceptionCode(void* exceptionPointers);
+unsigned OutOfMemoryCode();
+
 }  // namespace probe

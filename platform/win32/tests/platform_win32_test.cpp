@@ -4,12 +4,16 @@
 // that is not there.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/win32/procedure_tables.h"
 #include "platform/win32/tests/native_probe.h"
 #include "platform/win32/text_codec.h"
 
@@ -30,6 +34,16 @@ constexpr int kEnoughTicks = 200;
 constexpr int kListId = 1000;
 constexpr int kComboId = 1011;
 constexpr int kButtonId = 1004;
+// Timers of the table tests: ids of their own, and a period that never ends
+// within a test.
+constexpr win::UINT_PTR kFirstTableTimer = 100;
+constexpr UINT kLongPeriod = 60000;
+constexpr UINT kShortPeriod = 1;
+// What a window that overstates its text says it copied.
+constexpr LRESULT kOverstatedCount = 100000;
+// Exit codes of the processes that death tests end.
+constexpr int kEndedAsExpected = 3;
+constexpr int kEndedOtherwise = 4;
 
 // "テスト窓" (test window): a class name that only survives a correct conversion.
 const char kClassName[] = "\x83\x65\x83\x58\x83\x67\x91\x8b";
@@ -64,12 +78,32 @@ void TimerCallback(HWND window, UINT message, win::UINT_PTR id, win::DWORD) {
     timerCallbacks.push_back({window, message, id, 0});
 }
 
+std::vector<Seen> laterTimerCallbacks;
+void LaterTimerCallback(HWND window, UINT message, win::UINT_PTR id, win::DWORD) {
+    laterTimerCallbacks.push_back({window, message, id, 0});
+}
+
+// Says its text is 3 characters long, writes them, then claims far more.
+const wchar_t kOverstatedText[] = L"abc";
+LRESULT OverstatingTextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const std::size_t length = std::wcslen(kOverstatedText);
+    if (message == win::WM_GETTEXTLENGTH) return static_cast<LRESULT>(length);
+    if (message == win::WM_GETTEXT) {
+        if (wParam <= length) return 0;
+        std::memcpy(reinterpret_cast<wchar_t*>(lParam), kOverstatedText,
+                    (length + 1) * sizeof(wchar_t));
+        return kOverstatedCount;
+    }
+    return win::DefWindowProcA(window, message, wParam, lParam);
+}
+
 std::wstring Wide(const win::native::WideText& text) {
     return std::wstring(text.c_str(), text.length());
 }
 
 std::string Cp932(const std::wstring& text) {
-    return win::native::Cp932FromWide(text.data(), text.size());
+    const win::native::Cp932Text bytes = win::native::Cp932FromWide(text.data(), text.size());
+    return std::string(bytes.c_str(), bytes.length());
 }
 
 bool SawMessage(const std::vector<Seen>& seen, HWND window, UINT message) {
@@ -125,6 +159,7 @@ class Win32Layer : public ::testing::Test {
         classSeen.clear();
         replacementSeen.clear();
         timerCallbacks.clear();
+        laterTimerCallbacks.clear();
     }
 
     void TearDown() override {
@@ -461,6 +496,28 @@ TEST_F(Win32Layer, HungWindowOfAnotherThreadIsReadAndShownWithoutWaiting) {
     EXPECT_FALSE(probe::IsVisible(target));
 }
 
+TEST_F(Win32Layer, LongTitleOfAHungWindowIsReadWhole) {
+    // Longer than any first guess at a title's length: "窓" and an "x" each time.
+    constexpr std::size_t kRepeats = 700;
+    std::wstring wide;
+    std::string bytes;
+    for (std::size_t i = 0; i < kRepeats; ++i) {
+        wide += L"\u7a93x";
+        bytes += "\x91\x8bx";
+    }
+    const HWND target = probe::StartHungWindow(wide);
+    ASSERT_NE(target, 0u);
+    const int length = win::GetWindowTextLengthA(target);
+    std::vector<char> buffer(bytes.size() + 1, 'X');
+    const int copied = win::GetWindowTextA(target, buffer.data(), static_cast<int>(buffer.size()));
+    EXPECT_FALSE(probe::HungWindowResumed());
+    probe::ReleaseHungWindow();
+    probe::StopHungWindow();
+    EXPECT_EQ(length, static_cast<int>(bytes.size()));
+    EXPECT_EQ(copied, length);
+    EXPECT_EQ(std::string(buffer.data()), bytes);
+}
+
 TEST_F(Win32Layer, OwnWindowsAreShownAtOnce) {
     const HWND window = MakeWindow();
     ASSERT_NE(window, 0u);
@@ -497,6 +554,110 @@ TEST_F(Win32Layer, RequestsToNoWindowChangeNothing) {
                                       reinterpret_cast<win::LONG_PTR>(&ReplacementProc)),
                   0);
     }
+}
+
+TEST_F(Win32Layer, WindowsThatOverstateTheirTextGiveOnlyWhatFitsTheirBuffer) {
+    const HWND window = MakeWindow();
+    ASSERT_NE(window, 0u);
+    win::SetWindowLongA(window, win::GWL_WNDPROC,
+                        reinterpret_cast<win::LONG_PTR>(&OverstatingTextProc));
+    EXPECT_EQ(win::GetWindowTextLengthA(window), 3);
+    char title[8] = {};
+    EXPECT_EQ(win::GetWindowTextA(window, title, sizeof(title)), 3);
+    EXPECT_STREQ(title, "abc");
+    EXPECT_EQ(win::SendMessageA(window, win::WM_GETTEXTLENGTH, 0, 0), 3);
+    char sent[8] = {};
+    EXPECT_EQ(
+        win::SendMessageA(window, win::WM_GETTEXT, sizeof(sent), reinterpret_cast<LPARAM>(sent)),
+        3);
+    EXPECT_STREQ(sent, "abc");
+}
+
+TEST_F(Win32Layer, WindowProceduresOfEndedWindowsLeaveNoEntryBehind) {
+    const auto replacement = reinterpret_cast<win::LONG_PTR>(&ReplacementProc);
+    // Far more windows, one after the other, than the table holds at once.
+    for (std::size_t i = 0; i < 3 * win::native::kMaxWindowProcedures; ++i) {
+        SCOPED_TRACE(i);
+        const HWND window = MakeWindow();
+        ASSERT_NE(window, 0u);
+        ASSERT_EQ(win::SetWindowLongA(window, win::GWL_WNDPROC, replacement),
+                  reinterpret_cast<win::LONG_PTR>(&RecordingProc));
+        EXPECT_EQ(win::SendMessageA(window, kProbeMessage, 0, 0), kReplacementAnswer);
+        win::DestroyWindow(window);
+    }
+}
+
+TEST_F(Win32Layer, FullWindowProcedureTableRefusesANewWindowAndChangesNothing) {
+    const auto replacement = reinterpret_cast<win::LONG_PTR>(&ReplacementProc);
+    std::vector<HWND> replaced;
+    for (std::size_t i = 0; i < win::native::kMaxWindowProcedures; ++i) {
+        replaced.push_back(MakeWindow());
+        ASSERT_EQ(win::SetWindowLongA(replaced.back(), win::GWL_WNDPROC, replacement),
+                  reinterpret_cast<win::LONG_PTR>(&RecordingProc))
+            << i;
+    }
+    const HWND extra = MakeWindow();
+    ASSERT_NE(extra, 0u);
+    EXPECT_EQ(win::SetWindowLongA(extra, win::GWL_WNDPROC, replacement), 0);
+    EXPECT_EQ(probe::LastError(), probe::NotEnoughMemoryError());
+    classSeen.clear();
+    EXPECT_NE(win::SendMessageA(extra, kProbeMessage, 0, 0), kReplacementAnswer);
+    EXPECT_TRUE(SawMessage(classSeen, extra, kProbeMessage));
+
+    // A window with an entry may still change its procedure.
+    EXPECT_EQ(win::SetWindowLongA(replaced[0], win::GWL_WNDPROC,
+                                  reinterpret_cast<win::LONG_PTR>(&SecondReplacementProc)),
+              replacement);
+    // The end of one window makes room.
+    win::DestroyWindow(replaced[1]);
+    EXPECT_EQ(win::SetWindowLongA(extra, win::GWL_WNDPROC, replacement),
+              reinterpret_cast<win::LONG_PTR>(&RecordingProc));
+    EXPECT_EQ(win::SendMessageA(extra, kProbeMessage, 0, 0), kReplacementAnswer);
+}
+
+TEST_F(Win32Layer, FullTimerCallbackTableRefusesOnlyTimersThatNeedANewEntry) {
+    const HWND window = MakeWindow();
+    ASSERT_NE(window, 0u);
+    const std::size_t full = win::native::kMaxTimerCallbacks;
+    for (std::size_t i = 0; i < full; ++i) {
+        ASSERT_NE(win::SetTimer(window, kFirstTableTimer + i, kLongPeriod, &TimerCallback), 0u)
+            << i;
+    }
+    const win::UINT_PTR refused = kFirstTableTimer + full;
+    EXPECT_EQ(win::SetTimer(window, refused, kShortPeriod, &TimerCallback), 0u);
+    EXPECT_EQ(probe::LastError(), probe::NotEnoughMemoryError());
+    EXPECT_EQ(win::KillTimer(window, refused), win::FALSE) << "a refused timer was started";
+    // A timer without a callback needs no entry.
+    EXPECT_NE(win::SetTimer(window, kPlainTimer, kShortPeriod, nullptr), 0u);
+
+    // A running timer takes its new callback in its own entry; only that one
+    // is called from then on.
+    EXPECT_NE(win::SetTimer(window, kFirstTableTimer, kShortPeriod, &LaterTimerCallback), 0u);
+    win::MSG message = {};
+    int plainTicks = 0;
+    while (laterTimerCallbacks.empty() && plainTicks < kEnoughTicks &&
+           win::GetMessageA(&message, 0, 0, 0) > 0) {
+        if (message.message == win::WM_TIMER && message.wParam == kPlainTimer) ++plainTicks;
+        win::DispatchMessageA(&message);
+    }
+    win::KillTimer(window, kPlainTimer);
+    ASSERT_FALSE(laterTimerCallbacks.empty());
+    EXPECT_EQ(laterTimerCallbacks[0].window, window);
+    EXPECT_EQ(laterTimerCallbacks[0].wParam, kFirstTableTimer);
+    EXPECT_TRUE(timerCallbacks.empty());
+
+    // A killed timer makes room.
+    EXPECT_NE(win::KillTimer(window, kFirstTableTimer), win::FALSE);
+    EXPECT_NE(win::SetTimer(window, refused, kLongPeriod, &TimerCallback), 0u);
+
+    // The end of the window ends its timers and gives back all their entries.
+    win::DestroyWindow(window);
+    const HWND next = MakeWindow();
+    ASSERT_NE(next, 0u);
+    for (std::size_t i = 0; i < full; ++i) {
+        EXPECT_NE(win::SetTimer(next, kFirstTableTimer + i, kLongPeriod, &TimerCallback), 0u) << i;
+    }
+    for (std::size_t i = 0; i < full; ++i) win::KillTimer(next, kFirstTableTimer + i);
 }
 
 TEST_F(Win32Layer, MessageBoxShowsTheTextsInUnicode) {
@@ -590,6 +751,70 @@ TEST(Win32Kernel, KeysCompareEqualOnlyWhenTheyAre) {
         SCOPED_TRACE(std::string(c.first) + " / " + c.second);
         EXPECT_EQ(win::lstrcmpA(c.first, c.second) == 0, c.equal);
     }
+}
+
+win::LONG ExitOnOutOfMemory(void* exception) {
+    win::ExitProcess(probe::ExceptionCode(exception) == probe::OutOfMemoryCode() ? kEndedAsExpected
+                                                                                 : kEndedOtherwise);
+}
+
+win::LONG OtherFilter(void*) { return win::EXCEPTION_CONTINUE_SEARCH; }
+
+TEST(Win32Kernel, ExceptionFilterGivesBackTheOneItReplaces) {
+    const win::LPTOP_LEVEL_EXCEPTION_FILTER original =
+        win::SetUnhandledExceptionFilter(&ExitOnOutOfMemory);
+    EXPECT_EQ(win::SetUnhandledExceptionFilter(&OtherFilter), &ExitOnOutOfMemory);
+    EXPECT_EQ(win::SetUnhandledExceptionFilter(original), &OtherFilter);
+}
+
+// A text the layer cannot hold ends the process as the system's out-of-memory
+// error, which the program's crash filter sees.
+TEST(Win32LayerDeathTest, TextBeyondMemoryEndsTheProcessThroughTheCrashFilter) {
+    const struct {
+        const char* name;
+        std::size_t count;
+        std::size_t unitSize;
+    } cases[] = {
+        {"size beyond the address space", SIZE_MAX / 2 + 1, sizeof(wchar_t)},
+        {"size the heap cannot give", SIZE_MAX / 2, sizeof(wchar_t)},
+        {"every byte of the address space", SIZE_MAX, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                win::SetUnhandledExceptionFilter(&ExitOnOutOfMemory);
+                win::native::AllocateZeroed(c.count, c.unitSize);
+                std::exit(kEndedOtherwise);
+            },
+            ::testing::ExitedWithCode(kEndedAsExpected), "");
+    }
+}
+
+// Fills the table of class procedures in a process of its own: a full table
+// stays full.
+void FillClassTableThenExit() {
+    win::WNDCLASSEXA record = {};
+    record.cbSize = sizeof(record);
+    record.lpfnWndProc = &RecordingProc;
+    record.hInstance = win::GetModuleHandleA(nullptr);
+    std::size_t registered = 0;
+    for (std::size_t i = 0; i <= win::native::kMaxProgramClasses; ++i) {
+        const std::string name = "MikazukiFill" + std::to_string(i);
+        record.lpszClassName = name.c_str();
+        if (win::RegisterClassExA(&record) == 0) break;
+        ++registered;
+    }
+    const std::string refused = "MikazukiFill" + std::to_string(registered);
+    const bool sound = registered == win::native::kMaxProgramClasses &&
+                       probe::LastError() == probe::NotEnoughMemoryError() &&
+                       !probe::IsClassRegistered(std::wstring(refused.begin(), refused.end()));
+    std::fprintf(stderr, "registered %u classes\n", static_cast<unsigned>(registered));
+    std::exit(sound ? kEndedAsExpected : kEndedOtherwise);
+}
+
+TEST(Win32LayerDeathTest, FullClassTableRefusesTheNextClassAndRegistersNothing) {
+    EXPECT_EXIT(FillClassTableThenExit(), ::testing::ExitedWithCode(kEndedAsExpected), "");
 }
 
 TEST(Win32Messages, RegisteredMessageIsTheOneWideCallersGet) {

@@ -35,11 +35,11 @@ std::vector<Process*>& Started() {
 }
 
 void WriteUtf8(const std::wstring& text) {
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                   nullptr, 0, nullptr, nullptr);
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr,
+                                   0, nullptr, nullptr);
     std::string bytes(size, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(),
-                        size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size,
+                        nullptr, nullptr);
     bytes += '\n';
     fwrite(bytes.data(), 1, bytes.size(), stdout);
     fflush(stdout);
@@ -211,18 +211,17 @@ std::wstring RectText(const RECT& r) {
 }
 
 std::wstring HandleNumber(HWND window) {
-    return std::to_wstring(static_cast<unsigned long>(
-        static_cast<UINT32>(reinterpret_cast<UINT_PTR>(window))));
+    return std::to_wstring(
+        static_cast<unsigned long>(static_cast<UINT32>(reinterpret_cast<UINT_PTR>(window))));
 }
 
 std::wstring Describe(HWND window) {
     if (!IsWindow(window)) return L"window " + HandleNumber(window) + L" (gone)";
     RECT r{};
     GetWindowRect(window, &r);
-    return L"window " + HandleNumber(window) + L" class " + Quote(ClassOf(window)) +
-           L" caption " + Quote(CaptionOf(window)) + L" process " +
-           std::to_wstring(ProcessOf(window)) + L" at " + RectText(r) +
-           (IsWindowVisible(window) ? L" visible" : L" hidden");
+    return L"window " + HandleNumber(window) + L" class " + Quote(ClassOf(window)) + L" caption " +
+           Quote(CaptionOf(window)) + L" process " + std::to_wstring(ProcessOf(window)) + L" at " +
+           RectText(r) + (IsWindowVisible(window) ? L" visible" : L" hidden");
 }
 
 // ---- Waiting ---------------------------------------------------------------
@@ -345,7 +344,20 @@ void LogStartedWindows() {
     }
 }
 
+namespace {
+
+std::vector<std::function<void()>>& Cleanups() {
+    static std::vector<std::function<void()>> cleanups;
+    return cleanups;
+}
+
+}  // namespace
+
+void AtCleanup(const std::function<void()>& work) { Cleanups().push_back(work); }
+
 void TerminateAll() {
+    for (const auto& work : Cleanups()) work();
+    Cleanups().clear();
     for (Process* process : Started()) {
         if (!HasExited(*process)) {
             TerminateProcess(process->info.hProcess, 1);
@@ -451,8 +463,8 @@ int ListCount(HWND parent, int id) {
 std::wstring ListText(HWND parent, int id, int index) {
     HWND list = Control(parent, id);
     LRESULT length = Send(list, LB_GETTEXTLEN, index, 0);
-    if (length == LB_ERR) Fail(L"list " + std::to_wstring(id) + L" has no entry " +
-                               std::to_wstring(index));
+    if (length == LB_ERR)
+        Fail(L"list " + std::to_wstring(id) + L" has no entry " + std::to_wstring(index));
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     LRESULT copied = Send(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(copied < 0 ? 0 : copied));
@@ -473,8 +485,8 @@ int ComboCount(HWND parent, int id) {
 std::wstring ComboText(HWND parent, int id, int index) {
     HWND combo = Control(parent, id);
     LRESULT length = Send(combo, CB_GETLBTEXTLEN, index, 0);
-    if (length == CB_ERR) Fail(L"drop-down list " + std::to_wstring(id) + L" has no entry " +
-                               std::to_wstring(index));
+    if (length == CB_ERR)
+        Fail(L"drop-down list " + std::to_wstring(id) + L" has no entry " + std::to_wstring(index));
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     LRESULT copied = Send(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(copied < 0 ? 0 : copied));
@@ -540,17 +552,21 @@ MessageBoxSeen FindMessageBox(DWORD processId) {
 
 MessageBoxSeen WaitForMessageBox(DWORD processId, DWORD deadlineMs) {
     MessageBoxSeen box;
-    WaitFor(L"a message box appears", [&] {
-        box = FindMessageBox(processId);
-        return box.window != nullptr && !box.text.empty();
-    }, deadlineMs);
+    WaitFor(
+        L"a message box appears",
+        [&] {
+            box = FindMessageBox(processId);
+            return box.window != nullptr && !box.text.empty();
+        },
+        deadlineMs);
     return box;
 }
 
 void CloseMessageBoxWithEnter(const MessageBoxSeen& box) {
     // Enter goes to the active window: the box must have come to the front.
-    WaitFor(L"the message box is the active window",
-            [&] { return GetForegroundWindow() == box.window; }, 3000);
+    WaitFor(
+        L"the message box is the active window",
+        [&] { return GetForegroundWindow() == box.window; }, 3000);
     PressKey(VK_RETURN);
     WaitFor(L"the message box has closed", [&] { return !IsWindow(box.window); });
 }
@@ -629,13 +645,14 @@ void TakeScreenshot(const std::wstring& name, const RECT& r) {
     // The run script watches for *.req files: "x y width height", written whole
     // under another name first so that it never reads half a request.
     std::wstring partial = base + L".part";
-    FILE* file = _wfopen(partial.c_str(), L"w");
+    FILE* file = _wfopen(partial.c_str(), L"wb");
     if (!file) Fail(L"cannot write " + partial);
     fprintf(file, "%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
     fclose(file);
     MoveFileExW(partial.c_str(), (base + L".req").c_str(), MOVEFILE_REPLACE_EXISTING);
-    WaitFor(L"screenshot " + name + L".png of " + RectText(r) + L" written",
-            [&] { return GetFileAttributesW(png.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
+    WaitFor(
+        L"screenshot " + name + L".png of " + RectText(r) + L" written",
+        [&] { return GetFileAttributesW(png.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
 }
 
 }  // namespace driver

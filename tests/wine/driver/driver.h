@@ -57,7 +57,10 @@ Process* StartProcess(const std::wstring& name, const std::wstring& exe,
 bool HasExited(const Process& process);
 // Waits for the end of the process and returns its exit code; fails after the deadline.
 DWORD WaitForExit(const Process& process, DWORD deadlineMs = kDefaultDeadlineMs);
-void TerminateAll();  // every process started and still running
+void TerminateAll();  // runs the cleanups, then ends every process still running
+// Work for TerminateAll to do first, such as taking a program's tray icon away,
+// so that a failed scenario leaves nothing on the desktop for the next one.
+void AtCleanup(const std::function<void()>& work);
 // Logs the top-level windows of every started process that still runs: what
 // the screen held when a scenario failed.
 void LogStartedWindows();
@@ -65,8 +68,8 @@ void LogStartedWindows();
 // ---- The user's hands ------------------------------------------------------
 
 void MoveMouse(POINT screen);
-void Click(POINT screen);       // left button
-void LeftDown(POINT screen);    // the two halves of a click, for timing-sensitive checks
+void Click(POINT screen);     // left button
+void LeftDown(POINT screen);  // the two halves of a click, for timing-sensitive checks
 void LeftUp(POINT screen);
 void RightClick(POINT screen);
 void PressKey(WORD virtualKey);  // down, a short hold, up
@@ -79,16 +82,16 @@ POINT Centre(const RECT& r);
 LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 DWORD ProcessOf(HWND window);
 std::wstring ClassOf(HWND window);
-std::wstring CaptionOf(HWND window);                   // GetWindowTextW
-std::wstring TextOf(HWND window);                      // WM_GETTEXT
-std::wstring ControlText(HWND parent, int id);         // WM_GETTEXT
+std::wstring CaptionOf(HWND window);            // GetWindowTextW
+std::wstring TextOf(HWND window);               // WM_GETTEXT
+std::wstring ControlText(HWND parent, int id);  // WM_GETTEXT
 RECT WindowRect(HWND window);
-RECT ControlRect(HWND parent, int id);                 // screen rectangle of a control
-int ButtonCheck(HWND parent, int id);                  // BM_GETCHECK
-int ListCount(HWND parent, int id);                    // LB_GETCOUNT
+RECT ControlRect(HWND parent, int id);                  // screen rectangle of a control
+int ButtonCheck(HWND parent, int id);                   // BM_GETCHECK
+int ListCount(HWND parent, int id);                     // LB_GETCOUNT
 std::wstring ListText(HWND parent, int id, int index);  // LB_GETTEXT
 std::vector<std::wstring> ListTexts(HWND parent, int id);
-int ComboCount(HWND parent, int id);                    // CB_GETCOUNT
+int ComboCount(HWND parent, int id);                     // CB_GETCOUNT
 std::wstring ComboText(HWND parent, int id, int index);  // CB_GETLBTEXT
 std::vector<std::wstring> ComboTexts(HWND parent, int id);
 

@@ -13,6 +13,9 @@ const wchar_t kSeparator[] = L"/\\/";
 
 namespace {
 
+// The id of Mikazuki's notification-area icon.
+constexpr UINT kTrayIconId = 1;
+
 // The target program writes this file once its windows are up.
 const wchar_t kTargetReport[] = L"target-report.txt";
 
@@ -41,6 +44,18 @@ Mikazuki StartMikazuki() {
         if (HasExited(*m.process)) Fail(L"mikazuki.exe ended during start-up");
         m.main = FindTopLevel(m.processId, L"NORMAL0");
         return m.main && CaptionOf(m.main) == kMainCaption;
+    });
+    // A program ended from outside leaves its tray icon behind until the shell
+    // notices: take it away, so that the next scenario finds the tray empty.
+    HWND main = m.main;
+    Process* process = m.process;
+    AtCleanup([main, process] {
+        if (HasExited(*process)) return;
+        NOTIFYICONDATAW icon{};
+        icon.cbSize = NOTIFYICONDATAW_V1_SIZE;
+        icon.hWnd = main;
+        icon.uID = kTrayIconId;
+        Shell_NotifyIconW(NIM_DELETE, &icon);
     });
     return m;
 }
@@ -154,10 +169,13 @@ void CaptureByUser(const Mikazuki& m, HWND target, const std::wstring& title, in
     Step(L"close the success message with Enter");
     CloseMessageBoxWithEnter(box);
     // The Enter that closed the box must not capture again: watch a few dozen ticks.
-    ExpectStays(L"no further capture and no further message", [&] {
-        return ListCount(m.main, IDC_MAIN_LIST) == index + 1 &&
-               FindMessageBox(m.processId).window == nullptr;
-    }, 500);
+    ExpectStays(
+        L"no further capture and no further message",
+        [&] {
+            return ListCount(m.main, IDC_MAIN_LIST) == index + 1 &&
+                   FindMessageBox(m.processId).window == nullptr;
+        },
+        500);
 }
 
 void PickEntry(const Mikazuki& m, int index) {
@@ -175,23 +193,35 @@ void PickEntry(const Mikazuki& m, int index) {
 void ChooseRadio(const Mikazuki& m, int id) {
     Click(Centre(ControlRect(m.main, id)));
     int other = id == IDC_SHOW_RADIO ? IDC_VANISH_RADIO : IDC_SHOW_RADIO;
-    WaitFor(L"radio " + std::to_wstring(id) + L" checked and " + std::to_wstring(other) +
-                L" not", [&] {
-        return ButtonCheck(m.main, id) == BST_CHECKED &&
-               ButtonCheck(m.main, other) == BST_UNCHECKED;
-    });
+    WaitFor(L"radio " + std::to_wstring(id) + L" checked and " + std::to_wstring(other) + L" not",
+            [&] {
+                return ButtonCheck(m.main, id) == BST_CHECKED &&
+                       ButtonCheck(m.main, other) == BST_UNCHECKED;
+            });
 }
 
-void ShowOrHideByUser(const Mikazuki& m, int index, bool show, HWND target) {
+void ExpectShownOrHidden(HWND target, bool visible, HWND bystander, bool bystanderVisible) {
+    auto shown = [](HWND window) { return IsWindowVisible(window) != FALSE; };
+    WaitUntil([&] {
+        return shown(target) == visible || (bystander && shown(bystander) != bystanderVisible);
+    });
+    // The bystander first: when it changed, the press acted on the wrong window.
+    if (bystander) {
+        ExpectEqual(L"the other captured window " + HandleNumber(bystander) + L" visible",
+                    bystanderVisible, shown(bystander));
+    }
+    ExpectEqual(L"target window " + HandleNumber(target) + L" visible", visible, shown(target));
+}
+
+void ShowOrHideByUser(const Mikazuki& m, int index, bool show, HWND target, HWND bystander) {
     Step(std::wstring(show ? L"show" : L"hide") + L" entry " + std::to_wstring(index) + L" " +
          Quote(ListText(m.main, IDC_MAIN_LIST, index)) + L": pick it, choose " +
          (show ? L"表示" : L"消滅") + L", press させる");
     PickEntry(m, index);
     ChooseRadio(m, show ? IDC_SHOW_RADIO : IDC_VANISH_RADIO);
+    bool bystanderVisible = bystander && IsWindowVisible(bystander);
     Click(Centre(ControlRect(m.main, IDC_ACTION_BUTTON)));
-    WaitFor(std::wstring(L"target window ") + HandleNumber(target) +
-                (show ? L" visible" : L" hidden"),
-            [&] { return (IsWindowVisible(target) != FALSE) == show; });
+    ExpectShownOrHidden(target, show, bystander, bystanderVisible);
 }
 
 namespace {
@@ -223,8 +253,8 @@ void HookProbe(const Mikazuki& m) {
     if (Opts().probeDll.empty()) Fail(L"reading the menu needs --probe mikazuki_probe.dll");
     HMODULE probe = LoadLibraryW(Opts().probeDll.c_str());
     if (!probe) Fail(L"cannot load " + Opts().probeDll);
-    auto hook = reinterpret_cast<HOOKPROC>(
-        reinterpret_cast<void*>(GetProcAddress(probe, "ProbeHook")));
+    auto hook =
+        reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(probe, "ProbeHook")));
     if (!hook || !SetWindowsHookExW(WH_GETMESSAGE, hook, probe, thread)) {
         Fail(L"cannot hook the probe into Mikazuki's thread");
     }
@@ -238,10 +268,13 @@ std::vector<MenuBarItemSeen> ReadMenuBar(const Mikazuki& m) {
     DeleteFileW(kProbeFile);
     PostMessageW(m.main, RegisterWindowMessageW(kProbeMessage), 0, 0);
     std::vector<std::string> lines;
-    WaitFor(L"the menu bar read from inside Mikazuki", [&] {
-        lines = ReadLines(kProbeFile);
-        return !lines.empty() && lines.back() == "end";
-    }, 5000);
+    WaitFor(
+        L"the menu bar read from inside Mikazuki",
+        [&] {
+            lines = ReadLines(kProbeFile);
+            return !lines.empty() && lines.back() == "end";
+        },
+        5000);
     std::vector<MenuBarItemSeen> bar;
     for (const std::string& line : lines) {
         int i = 0;
@@ -271,10 +304,13 @@ void ChooseMenuItem(const Mikazuki& m, int barIndex, int itemIndex) {
     Step(L"choose menu " + top.text + L" > " + top.items[itemIndex].text);
     Click(Centre(top.rect));
     HWND popup = nullptr;
-    WaitFor(L"the popup menu opens", [&] {
-        popup = FindTopLevel(m.processId, L"#32768");
-        return popup != nullptr;
-    }, 3000);
+    WaitFor(
+        L"the popup menu opens",
+        [&] {
+            popup = FindTopLevel(m.processId, L"#32768");
+            return popup != nullptr;
+        },
+        3000);
     // Text items of one popup share one height: item j is the j-th slice of the
     // popup's client area.
     RECT client{};
@@ -288,7 +324,8 @@ void ChooseMenuItem(const Mikazuki& m, int barIndex, int itemIndex) {
     // Hover first, so the menu highlights the item, then click it.
     MoveMouse(aim);
     Click(aim);
-    WaitFor(L"the popup menu closes", [&] { return !IsWindowVisible(popup); }, 3000);
+    WaitFor(
+        L"the popup menu closes", [&] { return !IsWindowVisible(popup); }, 3000);
 }
 
 RECT TrayArea() {
@@ -300,7 +337,21 @@ RECT TrayArea() {
     return RECT{bar.right - kTrayWidth, bar.top, bar.right, bar.bottom};
 }
 
-Pixels TrayBaseline() { return GrabScreen(TrayArea()); }
+Pixels TrayBaseline() {
+    // Settled first: the icon of a program that ended before may still be going.
+    Pixels baseline = GrabScreen(TrayArea());
+    WaitFor(
+        L"the notification area is settled",
+        [&] {
+            Sleep(200);
+            Pixels now = GrabScreen(baseline.rect);
+            bool same = now.data == baseline.data;
+            baseline = now;
+            return same;
+        },
+        3000);
+    return baseline;
+}
 
 RECT WaitForTrayIcon(const Pixels& baseline) {
     RECT icon{};
@@ -351,10 +402,13 @@ void PickMiniEntry(const Mikazuki& m, HWND mini, int index) {
     HWND combo = GetDlgItem(mini, IDC_MINI_LIST);
     Click(Centre(WindowRect(combo)));
     HWND dropped = nullptr;
-    WaitFor(L"the drop-down list opens", [&] {
-        dropped = FindTopLevel(m.processId, L"ComboLBox");
-        return dropped != nullptr && SendTo(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
-    }, 3000);
+    WaitFor(
+        L"the drop-down list opens",
+        [&] {
+            dropped = FindTopLevel(m.processId, L"ComboLBox");
+            return dropped != nullptr && SendTo(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+        },
+        3000);
     int height = static_cast<int>(SendTo(dropped, LB_GETITEMHEIGHT, 0, 0));
     int top = static_cast<int>(SendTo(dropped, LB_GETTOPINDEX, 0, 0));
     POINT origin{0, 0};
@@ -362,10 +416,13 @@ void PickMiniEntry(const Mikazuki& m, HWND mini, int index) {
     POINT aim{origin.x + 20, origin.y + (index - top) * height + height / 2};
     MoveMouse(aim);
     Click(aim);
-    WaitFor(L"entry " + std::to_wstring(index) + L" of the drop-down list is chosen", [&] {
-        return SendTo(combo, CB_GETCURSEL, 0, 0) == index &&
-               SendTo(combo, CB_GETDROPPEDSTATE, 0, 0) == FALSE;
-    }, 3000);
+    WaitFor(
+        L"entry " + std::to_wstring(index) + L" of the drop-down list is chosen",
+        [&] {
+            return SendTo(combo, CB_GETCURSEL, 0, 0) == index &&
+                   SendTo(combo, CB_GETDROPPEDSTATE, 0, 0) == FALSE;
+        },
+        3000);
 }
 
 void MinimizeAndExpectBack(const Mikazuki& m) {
@@ -383,14 +440,17 @@ void MinimizeAndExpectBack(const Mikazuki& m) {
     while (!minimized && GetTickCount() - start < 3000) minimized = IsIconic(m.main) != FALSE;
     ExpectTrue(L"the main window was minimized", minimized);
     DWORD seen = GetTickCount();
-    WaitFor(L"the main window is back in its normal size and place", [&] {
-        return !IsIconic(m.main) && IsWindowVisible(m.main) &&
-               RectText(WindowRect(m.main)) == RectText(normal);
-    }, 1000);
-    Log(L"  back " + std::to_wstring(GetTickCount() - seen) +
-        L" ms after it was seen minimized");
-    ExpectStays(L"the main window stays in its normal state",
-                [&] { return !IsIconic(m.main) && IsWindowVisible(m.main); }, 300);
+    WaitFor(
+        L"the main window is back in its normal size and place",
+        [&] {
+            return !IsIconic(m.main) && IsWindowVisible(m.main) &&
+                   RectText(WindowRect(m.main)) == RectText(normal);
+        },
+        1000);
+    Log(L"  back " + std::to_wstring(GetTickCount() - seen) + L" ms after it was seen minimized");
+    ExpectStays(
+        L"the main window stays in its normal state",
+        [&] { return !IsIconic(m.main) && IsWindowVisible(m.main); }, 300);
 }
 
 void CloseMikazukiByUser(const Mikazuki& m) {

@@ -56,9 +56,14 @@ void PickEntry(const Mikazuki& m, int index);
 // it is checked.
 void ChooseRadio(const Mikazuki& m, int id);
 
-// Picks the entry, chooses show or vanish and presses "させる"; waits until
-// the target's visibility is `visibleAfter`.
-void ShowOrHideByUser(const Mikazuki& m, int index, bool show, HWND target);
+// Picks the entry, chooses show or vanish and presses "させる"; checks that
+// the target is then shown or hidden and that the bystander (another captured
+// window, or 0) keeps its visibility.
+void ShowOrHideByUser(const Mikazuki& m, int index, bool show, HWND target, HWND bystander);
+
+// Waits after a show or hide press until the target is as expected or the
+// bystander changed, then checks both.
+void ExpectShownOrHidden(HWND target, bool visible, HWND bystander, bool bystanderVisible);
 
 // The main window's menu bar, read from inside Mikazuki's thread by the probe
 // DLL (Wine keeps menus where other processes cannot read them).

@@ -48,7 +48,9 @@ const ControlSeen kMainControls[] = {
     {IDC_ACTION_BUTTON, L"Button", L"させる", {208, 203, 208 + 167, 203 + 32}},
     {IDC_CAPTURE_CHECK, L"Button", L"ハンドルを取得する", {18, 10, 18 + 146, 10 + 62}},
     {IDC_HINT_1, L"Static", L"←をチェックした状態で、", {168, 13, 168 + 126, 13 + 12}},
-    {IDC_HINT_2, L"Static", L"操作したいウインドウ（コントロール）の上に",
+    {IDC_HINT_2,
+     L"Static",
+     L"操作したいウインドウ（コントロール）の上に",
      {168, 28, 168 + 219, 28 + 12}},
     {IDC_HINT_3, L"Static", L"マウスカーソルを持っていって、", {168, 42, 168 + 162, 42 + 12}},
     {IDC_HINT_4, L"Static", L"Enterを押してください", {168, 57, 168 + 112, 57 + 12}},
@@ -201,12 +203,7 @@ void HideAndShow() {
         {1, false, plainWindow, trickyWindow},
         {1, true, plainWindow, trickyWindow},
     };
-    for (const Press& p : presses) {
-        bool bystanderVisible = IsWindowVisible(p.bystander) != FALSE;
-        ShowOrHideByUser(m, p.entry, p.show, p.target);
-        ExpectEqual(L"the other captured window keeps its visibility", bystanderVisible,
-                    IsWindowVisible(p.bystander) != FALSE);
-    }
+    for (const Press& p : presses) ShowOrHideByUser(m, p.entry, p.show, p.target, p.bystander);
     CloseMikazukiByUser(m);
 }
 
@@ -217,8 +214,8 @@ void RestoreOnExit() {
     Targets t = StartTargets({Target(first, 0), Target(second, 1)});
     CaptureByUser(m, t.windows[0], first, 0);
     CaptureByUser(m, t.windows[1], second, 1);
-    ShowOrHideByUser(m, 0, false, t.windows[0]);
-    ShowOrHideByUser(m, 1, false, t.windows[1]);
+    ShowOrHideByUser(m, 0, false, t.windows[0], t.windows[1]);
+    ShowOrHideByUser(m, 1, false, t.windows[1], nullptr);
     ExpectTrue(L"both targets hidden",
                !IsWindowVisible(t.windows[0]) && !IsWindowVisible(t.windows[1]));
     CloseMikazukiByUser(m);
@@ -331,22 +328,27 @@ void Tray() {
     RECT icon = WaitForTrayIcon(empty);
     ExpectEqual(L"the icon's tip", L"Sandglass", TrayTipAt(icon));
     TakeScreenshot(L"tray_icon", kTrayShot);
-    ExpectStays(L"the main window stays hidden", [&] { return !IsWindowVisible(m.main); }, 400);
+    ExpectStays(
+        L"the main window stays hidden", [&] { return !IsWindowVisible(m.main); }, 400);
 
     Step(L"right click on the icon: nothing happens");
     RightClick(Centre(icon));
-    ExpectStays(L"the main window stays hidden and the icon stays", [&] {
-        RECT now = ChangedBox(empty, GrabScreen(empty.rect));
-        return !IsWindowVisible(m.main) && !IsRectEmpty(&now);
-    }, 600);
+    ExpectStays(
+        L"the main window stays hidden and the icon stays",
+        [&] {
+            RECT now = ChangedBox(empty, GrabScreen(empty.rect));
+            return !IsWindowVisible(m.main) && !IsRectEmpty(&now);
+        },
+        600);
 
     Step(L"left click on the icon: the main window comes back");
     Click(Centre(icon));
     WaitFor(L"the main window is shown at its old place", [&] {
         return IsWindowVisible(m.main) && RectText(WindowRect(m.main)) == RectText(normal);
     });
-    WaitFor(L"the main window is the active window",
-            [&] { return GetForegroundWindow() == m.main; }, 3000);
+    WaitFor(
+        L"the main window is the active window", [&] { return GetForegroundWindow() == m.main; },
+        3000);
     MoveMouse(POINT{512, 600});
     WaitForNoTrayIcon(empty);
     // The keep-visible timer runs again.
@@ -369,7 +371,8 @@ void TaskbarRestart() {
 
     Step(L"the same announcement while in the tray");
     PostMessageW(HWND_BROADCAST, created, 0, 0);
-    ExpectStays(L"the main window stays hidden", [&] { return !IsWindowVisible(m.main); }, 500);
+    ExpectStays(
+        L"the main window stays hidden", [&] { return !IsWindowVisible(m.main); }, 500);
     RECT again = ChangedBox(empty, GrabScreen(empty.rect));
     ExpectEqual(L"one icon, where it was", RectText(icon), RectText(again));
 
@@ -396,7 +399,8 @@ void MiniWindow() {
     HWND mini = WaitForSecondaryWindow(m, L"縮小");
     Step(L"read the mini window");
     WaitFor(L"the main window is hidden", [&] { return !IsWindowVisible(m.main); });
-    ExpectTrue(L"the main window is disabled", !IsWindowEnabled(m.main));
+    // The host disables its owner only once the mini window is shown.
+    WaitFor(L"the main window is disabled", [&] { return !IsWindowEnabled(m.main); });
     RECT place{normal.left, normal.top, normal.left + kMiniWindowSize.cx,
                normal.top + kMiniWindowSize.cy};
     ExpectEqual(L"the mini window at the main window's corner", RectText(place),
@@ -411,8 +415,8 @@ void MiniWindow() {
     for (size_t i = 0; i < listed.size() && i < offered.size(); ++i) {
         ExpectEqual(L"drop-down entry " + std::to_wstring(i), listed[i], offered[i]);
     }
-    ExpectEqual(L"no entry chosen yet", CB_ERR, SendTo(GetDlgItem(mini, IDC_MINI_LIST),
-                                                       CB_GETCURSEL, 0, 0));
+    ExpectEqual(L"no entry chosen yet", CB_ERR,
+                SendTo(GetDlgItem(mini, IDC_MINI_LIST), CB_GETCURSEL, 0, 0));
 
     struct Press {
         int entry;
@@ -436,11 +440,7 @@ void MiniWindow() {
         }
         bool bystanderVisible = IsWindowVisible(p.bystander) != FALSE;
         Click(Centre(ControlRect(mini, p.button)));
-        WaitFor(L"target window " + HandleNumber(p.target) +
-                    (p.visibleAfter ? L" visible" : L" hidden"),
-                [&] { return (IsWindowVisible(p.target) != FALSE) == p.visibleAfter; });
-        ExpectEqual(L"the other captured window keeps its visibility", bystanderVisible,
-                    IsWindowVisible(p.bystander) != FALSE);
+        ExpectShownOrHidden(p.target, p.visibleAfter, p.bystander, bystanderVisible);
     }
 
     Step(L"close the mini window with its close box");
@@ -498,8 +498,8 @@ void About() {
     WaitFor(L"the main window is disabled", [&] { return !IsWindowEnabled(m.main); });
     CheckControls(about, kAboutControls);
     RECT banner = ControlRect(about, IDC_BANNER);
-    WaitFor(L"the banner shows a picture (many colours)",
-            [&] { return ColoursIn(banner) >= 8; }, 3000);
+    WaitFor(
+        L"the banner shows a picture (many colours)", [&] { return ColoursIn(banner) >= 8; }, 3000);
     TakeScreenshot(L"about_window", WindowRect(about));
 
     Step(L"click the banner");
@@ -508,10 +508,10 @@ void About() {
             [&] { return !FirstLine(Opts().urlLog).empty(); });
     std::wstring address = FirstLine(Opts().urlLog);
     Log(L"  the address opened: " + Quote(address));
-    ExpectTrue(L"it is a web address", address.rfind(L"http://", 0) == 0 ||
-                                           address.rfind(L"https://", 0) == 0);
-    ExpectStays(L"the About window stays open", [&] { return IsWindowVisible(about) != FALSE; },
-                300);
+    ExpectTrue(L"it is a web address",
+               address.rfind(L"http://", 0) == 0 || address.rfind(L"https://", 0) == 0);
+    ExpectStays(
+        L"the About window stays open", [&] { return IsWindowVisible(about) != FALSE; }, 300);
 
     Step(L"press らじゃ♪");
     Click(Centre(ControlRect(about, IDC_ABOUT_CLOSE)));
@@ -529,8 +529,8 @@ void About() {
 
 const std::vector<Scenario>& Scenarios() {
     static const std::vector<Scenario> scenarios = {
-        {L"start_and_close", L"starts, shows NORMAL0 with its menu, ends with code 0 on the close box",
-         StartAndClose},
+        {L"start_and_close",
+         L"starts, shows NORMAL0 with its menu, ends with code 0 on the close box", StartAndClose},
         {L"fresh_start", L"caption, controls, menu, checks and place right after start-up",
          FreshStart},
         {L"capture", L"check the box, point, Enter: entry, message, no second capture", Capture},
@@ -541,7 +541,8 @@ const std::vector<Scenario>& Scenarios() {
         {L"main_window_screenshot", L"the main window with three captured entries, as a PNG",
          MainWindowScreenshot},
         {L"tray", L"into the notification area and back with a click on the icon", Tray},
-        {L"taskbar_restart", L"a restarted taskbar: into the tray, or the icon back", TaskbarRestart},
+        {L"taskbar_restart", L"a restarted taskbar: into the tray, or the icon back",
+         TaskbarRestart},
         {L"mini_window", L"the mini window lists, hides and shows, and brings the main one back",
          MiniWindow},
         {L"capture_into_mini", L"a capture while the mini window is open reaches its list",

@@ -43,11 +43,11 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 std::string Utf8(const std::wstring& text) {
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                   nullptr, 0, nullptr, nullptr);
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr,
+                                   0, nullptr, nullptr);
     std::string bytes(size, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(),
-                        size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size,
+                        nullptr, nullptr);
     return bytes;
 }
 
@@ -58,8 +58,8 @@ void WriteReport(const std::wstring& path, const std::vector<WindowSpec>& window
     fprintf(file, "codepage %u\n", GetACP());
     for (const WindowSpec& w : windows) {
         fprintf(file, "window %lu %d %d %d %d %s\n",
-                static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(w.window)), w.x, w.y,
-                w.width, w.height, Utf8(w.title).c_str());
+                static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(w.window)), w.x, w.y, w.width,
+                w.height, Utf8(w.title).c_str());
     }
     fprintf(file, "ready\n");
     fclose(file);
