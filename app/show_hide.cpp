@@ -50,16 +50,20 @@ void ApplyToListedWindow(ListSource source, ListCommand command) {
     const LRESULT entry = SendDlgItemMessageA(window, row.control, row.indexQuery, 0, 0);
     const LRESULT length =
         SendDlgItemMessageA(window, row.control, row.lengthQuery, static_cast<WPARAM>(entry), 0);
-    // No entry there (an empty list, no selection): nothing to read, nothing to do.
-    if (length < 0) return;
+    // No entry there (an empty list, no selection): nothing to read, nothing to
+    // do. A label is never empty, so a length of 0 is a failed query.
+    if (length <= 0) return;
 
     const std::size_t size = static_cast<std::size_t>(length) + 1;
     char* label = static_cast<char*>(std::calloc(size, 1));
     if (label == nullptr) return;
-    SendDlgItemMessageA(window, row.control, row.textQuery, static_cast<WPARAM>(entry),
-                        reinterpret_cast<LPARAM>(label));
-    const std::int32_t slot = ParseEntryIndex(label, strnlen(label, size));
+    const LRESULT copied =
+        SendDlgItemMessageA(window, row.control, row.textQuery, static_cast<WPARAM>(entry),
+                            reinterpret_cast<LPARAM>(label));
+    // Only a label that came back whole names its slot for certain.
+    const std::int32_t slot = copied == length ? ParseEntryIndex(label, strnlen(label, size)) : -1;
     std::free(label);
+    if (slot < 0) return;
 
     ShowWindow(CapturedHandleAt(slot), ChosenShowCommand(command));
 }

@@ -210,9 +210,9 @@ void ProgramEntry() {
         ExitProcess(0);
     }
     RunMainMessageLoop();
-    // After a failed GetMessageA the main window never ran its destroy work:
-    // no captured window may stay hidden.
-    if (lastGetMessageResult == -1) RestoreAllCapturedWindows();
+    // A loop ended without the main window's destroy work (a failed
+    // GetMessageA, a stray quit): no captured window may stay hidden.
+    if (!mainWindowDestroyed) RestoreAllCapturedWindows();
     ExitProcess(0);
 }
 

@@ -87,6 +87,7 @@ void InitAboutWindow() {
 // Nothing drawn here outlives the paint: the bitmap is loaded anew each time.
 void PaintBanner() {
     const HWND banner = GetDlgItem(aboutWindow, IDC_BANNER);
+    if (banner == 0) return;  // GetDC(0) would draw on the whole screen
     const HDC target = GetDC(banner);
     const HDC memory = CreateCompatibleDC(target);
     const HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_BANNER));

@@ -37,7 +37,7 @@ void CopyMainListEntries() {
     for (std::int32_t i = 0; i < count; ++i) {
         const LRESULT length = SendDlgItemMessageA(mainWindow, IDC_MAIN_LIST, LB_GETTEXTLEN,
                                                    static_cast<WPARAM>(i), 0);
-        if (length < 0) continue;  // the list lacks it: nothing to copy
+        if (length <= 0) continue;  // the list lacks it (labels are never empty)
         char* text = static_cast<char*>(std::calloc(static_cast<std::size_t>(length) + 1, 1));
         if (text == nullptr) continue;
         SendDlgItemMessageA(mainWindow, IDC_MAIN_LIST, LB_GETTEXT, static_cast<WPARAM>(i),

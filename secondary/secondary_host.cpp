@@ -101,9 +101,13 @@ std::int32_t OpenSecondaryWindow(HWND owner, const char* key) {
 
 void CloseSecondaryWindow(HWND window, std::int32_t code) {
     // The owner is enabled while the window still exists, so that it is the
-    // one activated next.
-    EnableWindow(GetWindow(window, GW_OWNER), TRUE);
-    DestroyWindow(window);
+    // one activated next. It must not stay disabled: then nothing could end
+    // the program (a secondary window's owner is the main window).
+    HWND owner = GetWindow(window, GW_OWNER);
+    if (owner == 0) owner = mainWindow;
+    if (EnableWindow(owner, TRUE) == 0) EnableWindow(owner, TRUE);
+    // A window still there keeps its loop: it can be closed again.
+    if (!DestroyWindow(window)) return;
     PostMessageA(0, WM_QUIT, static_cast<WPARAM>(code), 0);
 }
 

@@ -114,12 +114,19 @@ def main():
                 print(f"| {n} | {total:,} | {per_all:,.0f} | {own:,} | {per_own:,.0f} |")
             previous = (n, total, own)
         # Linear: the cost per added entry stays the same whatever the size.
-        per_all = [s[0] for s in steps]
-        spread = max(per_all) / min(per_all) if min(per_all) > 0 else float("inf")
-        print()
-        print(f"largest / smallest cost per added entry: {spread:.3f} "
-              f"({'linear' if spread <= 1.25 else 'NOT linear'}: "
-              "labels grow by a digit from 10, 100, 1000 and 10000 on)")
+        # The program's own counts are exact; the platform's include the C
+        # library's allocator, whose occasional consolidation (some 30,000
+        # instructions) can fall into a small opening, so its steps are
+        # compared from 10 entries on.
+        own_steps = [step[1] for step in steps]
+        all_steps = [step[0] for first, step in zip(sizes, steps) if first >= 10]
+        for label, values in (("program's own", own_steps), ("all, from 10 entries on", all_steps)):
+            if not values or min(values) <= 0:
+                continue
+            spread = max(values) / min(values)
+            verdict = "linear" if spread <= 1.10 else "NOT linear"
+            print()
+            print(f"largest / smallest cost per added entry, {label}: {spread:.3f} ({verdict})")
     full = [spans[s] for s in order if re.fullmatch(r"capture-\d+-entries", s)]
     if "capture-empty-table" in spans and full:
         e_all, e_own = spans["capture-empty-table"]

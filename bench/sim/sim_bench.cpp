@@ -151,8 +151,17 @@ void MeasureMiniWindow(int entries) {
           name + ": the drop-down list holds " + std::to_string(listed) + " entries");
 }
 
+void OpenMiniWindowOnce() {
+    LetDueTicksPass();
+    sim::After(1, [] { sim::ClickCloseBox(mikazuki::miniWindow); });
+    win::SendMessageA(Main(), win::WM_COMMAND, IDM_MINI_WINDOW, 0);
+}
+
 // Everything after the timer measurements, from inside one scheduled action.
 void CapturesAndMiniWindows() {
+    // Once unmeasured: the first opening also pays for the desktop's first
+    // combo box, which is no cost of the entries.
+    OpenMiniWindowOnce();
     MeasureCapture("capture-empty-table");
     for (int size : kMiniSizes) {
         FillUntil(size);

@@ -282,6 +282,10 @@ void ExitAttempt() {
         return;
     } else if (!sim::IsVisible(Main()) && HasTrayIcon()) {
         sim::ClickTrayIcon(Main(), kTrayIconId);
+    } else if (!sim::IsVisible(Main())) {
+        // In the tray without an icon (its add failed): by design the icon
+        // comes with the next taskbar-created message, as after a restart.
+        sim::RestartTaskbar();
     } else if (!sim::ClickCloseBox(Main())) {
         return;
     }
