@@ -17,6 +17,10 @@ namespace bench {
 constexpr unsigned kFloorFillMainList = 0x8001;  // appends the next labels to the main list
 constexpr unsigned kFloorOpenDropDown = 0x8002;  // a window with a drop-down list of them
 constexpr unsigned kFloorCloseDropDown = 0x8003;
+// The same window with its drop-down list filled from the floor's own main
+// list: each entry read (length, then text), taken to code page 932 and back,
+// and added, which is the least a copy of the list's entries can do.
+constexpr unsigned kFloorOpenDropDownFromList = 0x8005;
 // Shows one message box like a capture's success message and returns when it
 // is closed (to tell how much of a capture's memory the message box takes).
 constexpr unsigned kFloorSuccessBox = 0x8004;

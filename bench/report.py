@@ -119,6 +119,9 @@ def main():
                  "open_full_ms", 1.2, digits=1)
     info("5. mini window opened with an empty table (ms; floor: empty drop-down)",
          "open_empty_ms", digits=1)
+    info("5. mini window with 1000 entries (ms; floor: drop-down filled by reading its own "
+         "list, each entry to code page 932 and back)", "open_full_ms", digits=1,
+         floor_metric="open_full_from_list_ms")
     # 6. Size.
     m = median(values, "mikazuki", "exe_bytes")
     f = median(values, "floor", "exe_bytes")

@@ -429,6 +429,22 @@ double TimeOpening(const Program& p, const wchar_t* className, int entries, Open
     const double ms = NowMs() - t0;
     const LRESULT listed = SendDlgItemMessageW(window, IDC_MINI_LIST, CB_GETCOUNT, 0, 0);
     if (listed != entries) Die("the drop-down list does not hold every entry");
+    // The first and the last entry, byte for byte as the captures made them.
+    for (int index : {0, entries - 1}) {
+        if (entries == 0) break;
+        wchar_t text[256] = L"";
+        HWND combo = GetDlgItem(window, IDC_MINI_LIST);
+        if (SendTo(combo, CB_GETLBTEXTLEN, index) >= 256) Die("a drop-down entry is too long");
+        SendTo(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+        const std::wstring expected =
+            std::wstring(MIKAZUKI_BENCH_TARGET_TITLE_W) + L"/\\/" + std::to_wstring(index);
+        if (text != expected) {
+            char seen[512] = "";
+            WideCharToMultiByte(CP_UTF8, 0, text, -1, seen, sizeof seen, nullptr, nullptr);
+            std::printf("seen_entry_%d=%s\n", index, seen);
+            Die("a drop-down entry is not the label of its capture");
+        }
+    }
     close(window);
     if (!WaitUntil([&] { return !IsWindow(window); })) Die("the small window did not close");
     // Back to the state before: the main window visible and the thread idle.
@@ -449,12 +465,12 @@ void OpenMiniWindows(const Program& p, int opens, int entries, const std::string
     SayTimes(prefix, ms);
 }
 
-void OpenFloorDropDowns(const Program& p, int opens, int entries, const std::string& prefix) {
+void OpenFloorDropDowns(const Program& p, int opens, int entries, const std::string& prefix,
+                        UINT command = bench::kFloorOpenDropDown) {
     std::vector<double> ms;
     for (int i = 0; i < opens; ++i) {
         ms.push_back(TimeOpening(
-            p, kDialogClass, entries,
-            [&] { PostMessageW(p.main, bench::kFloorOpenDropDown, entries, 0); },
+            p, kDialogClass, entries, [&] { PostMessageW(p.main, command, entries, 0); },
             [&](HWND) { PostMessageW(p.main, bench::kFloorCloseDropDown, 0, 0); }));
     }
     SayTimes(prefix, ms);
@@ -497,6 +513,8 @@ int Work(const std::wstring& kind, DWORD windowsPid, long linuxPid, long serverP
         FillFloorList(p, meter, captures - batch, "");
         SayRss(p, linuxPid, "rss_after_captures_kib");
         OpenFloorDropDowns(p, opens, captures, "open_full");
+        OpenFloorDropDowns(p, opens, captures, "open_full_from_list",
+                           bench::kFloorOpenDropDownFromList);
         FillFloorList(p, meter, batch, "fill_full_first" + std::to_string(batch));
         if (SendDlgItemMessageW(p.main, IDC_MAIN_LIST, LB_GETCOUNT, 0, 0) != captures + batch) {
             Die("the floor's main list does not hold every label");

@@ -8,8 +8,9 @@
 //
 // For the benchmark's size-dependent figures the bench driver posts it
 // commands (bench/bench_protocol.h): append N entry labels to the main list,
-// open a small window with a drop-down list holding N labels, or show one
-// message box like a capture's success message.
+// open a small window with a drop-down list holding N labels (made afresh, or
+// copied from its main list), or show one message box like a capture's
+// success message.
 #include <windows.h>
 
 #include "bench/bench_protocol.h"
@@ -176,9 +177,28 @@ LRESULT CALLBACK DropDownProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// Entries 0 .. count - 1 of the main list into the drop-down list, each as
+// its code page 932 text in between.
+void CopyListEntries(HWND main, HWND combo, unsigned count) {
+    HWND list = GetDlgItem(main, IDC_MAIN_LIST);
+    wchar_t wide[kTextCapacity];
+    char bytes[kTextCapacity * 2];
+    for (unsigned i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
+        if (length < 0 || length >= kTextCapacity) continue;
+        const LRESULT copied = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide));
+        if (copied < 0) continue;
+        const int n = WideCharToMultiByte(kCodePage, 0, wide, static_cast<int>(copied), bytes,
+                                          sizeof bytes - 1, nullptr, nullptr);
+        bytes[n > 0 ? n : 0] = '\0';
+        Wide back(bytes);
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(back.units));
+    }
+}
+
 // A window with a drop-down list holding the labels, shown at the main
 // window's corner, topmost, as the small window of the program stands.
-void OpenDropDown(HWND main, unsigned count) {
+void OpenDropDown(HWND main, unsigned count, bool fromList) {
     if (dropDownWindow) return;
     static ATOM dropDownAtom;
     Wide className(kDropDownClass);
@@ -200,7 +220,11 @@ void OpenDropDown(HWND main, unsigned count) {
                         nullptr, GetModuleHandleW(nullptr), nullptr);
     const ControlSpec list = {IDC_MINI_LIST, "COMBOBOX", "", kDropDownListStyle, 0, 68, 1, 131, 56};
     HWND combo = CreateChild(dropDownWindow, list, mainFont);
-    AddLabels(combo, CB_ADDSTRING, 0, count);
+    if (fromList) {
+        CopyListEntries(main, combo, count);
+    } else {
+        AddLabels(combo, CB_ADDSTRING, 0, count);
+    }
     RECT r{};
     GetWindowRect(main, &r);
     SetWindowPos(dropDownWindow, HWND_TOPMOST, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -247,7 +271,10 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         }
         case bench::kFloorOpenDropDown:
-            OpenDropDown(window, static_cast<unsigned>(wParam));
+            OpenDropDown(window, static_cast<unsigned>(wParam), false);
+            return 0;
+        case bench::kFloorOpenDropDownFromList:
+            OpenDropDown(window, static_cast<unsigned>(wParam), true);
             return 0;
         case bench::kFloorCloseDropDown:
             CloseDropDown();

@@ -71,6 +71,10 @@ win_path() {
     # Tahoma takes its Japanese glyphs from MS UI Gothic, as on Windows: menus
     # and message boxes then show Japanese text, not boxes.
     printf '"MS UI Gothic"="IPAGothic"\r\n\r\n'
+    # A program that dies of an unhandled exception starts Wine's debugger,
+    # whose "Program Error" window would wait for a click: let it only write
+    # its report and end the program.
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n\r\n'
     if [ -n "$url_handler" ]; then
         handler=$(win_path "$url_handler")
         for scheme in http https; do
@@ -96,6 +100,7 @@ check 'HKCU\Software\Wine\Explorer' Desktop shell
 check 'HKCU\Software\Wine\Explorer\Desktops' shell 1024x768
 check 'HKCU\Software\Wine\Fonts\Replacements' 'MS PGothic' IPAPGothic
 check 'HKCU\Software\Wine\Fonts\Replacements' 'MS UI Gothic' IPAGothic
+check 'HKCU\Software\Wine\WineDbg' ShowCrashDialog 0x0
 if [ -n "$url_handler" ]; then
     check 'HKLM\Software\Classes\http\shell\open\command' '' "$(basename "$url_handler")"
 fi

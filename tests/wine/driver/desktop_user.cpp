@@ -11,6 +11,8 @@ namespace {
 
 // A program that does not answer a sent message within this time counts as hung.
 constexpr UINT kAnswerMs = 5000;
+// Texts longer than this are logged by their two ends.
+constexpr size_t kQuotedMaxChars = 300;
 // Time a button or key is held down, as a quick user does.
 constexpr DWORD kHoldMs = 40;
 // Pause after an input event, so the receiving thread gets to it in order.
@@ -167,8 +169,18 @@ void ExpectEqual(const std::wstring& what, const std::wstring& expected, const s
         Log(L"  ok   " + what + L": " + Quote(seen));
         return;
     }
+    std::wstring where;
+    if (expected.size() > kQuotedMaxChars || seen.size() > kQuotedMaxChars) {
+        // Long texts are shown cut short: say where they part.
+        size_t at = 0;
+        while (at < expected.size() && at < seen.size() && expected[at] == seen[at]) ++at;
+        where = L"\n         " + std::to_wstring(expected.size()) + L" against " +
+                std::to_wstring(seen.size()) + L" characters, first difference at " +
+                std::to_wstring(at) + L": expected " + Quote(expected.substr(at, 40)) + L", seen " +
+                Quote(seen.substr(at, 40));
+    }
     Log(L"  FAIL " + what + L"\n         expected " + Quote(expected) + L"\n         seen     " +
-        Quote(seen));
+        Quote(seen) + where);
     Fail(what);
 }
 
@@ -188,6 +200,13 @@ void ExpectTrue(const std::wstring& what, bool seen) {
 }
 
 std::wstring Quote(const std::wstring& text) {
+    if (text.size() > kQuotedMaxChars) {
+        // A title of a million characters would drown the log.
+        constexpr size_t kHead = 100;
+        constexpr size_t kTail = 40;
+        return Quote(text.substr(0, kHead)) + L" ... (" + std::to_wstring(text.size()) +
+               L" characters) ... " + Quote(text.substr(text.size() - kTail));
+    }
     std::wstring quoted = L"\"";
     for (wchar_t c : text) {
         if (c == L'\r') {
@@ -412,6 +431,63 @@ void PressKey(WORD virtualKey) {
 
 POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
+namespace {
+
+// Bottom left, clear of Mikazuki's windows, the targets and the taskbar.
+constexpr RECT kDriverWindowRect = {10, 640, 130, 700};
+
+struct DriverWindowStart {
+    HANDLE ready;
+    HWND window;
+};
+
+DWORD WINAPI DriverWindowThread(LPVOID param) {
+    auto* start = static_cast<DriverWindowStart*>(param);
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = DefWindowProcW;
+    cls.hInstance = GetModuleHandleW(nullptr);
+    cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    cls.hbrBackground = CreateSolidBrush(RGB(128, 128, 128));
+    cls.lpszClassName = L"MikazukiDriverKeys";
+    RegisterClassW(&cls);
+    const RECT& r = kDriverWindowRect;
+    start->window =
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, cls.lpszClassName, L"driver",
+                        WS_POPUP | WS_BORDER | WS_VISIBLE, r.left, r.top, r.right - r.left,
+                        r.bottom - r.top, nullptr, nullptr, cls.hInstance, nullptr);
+    SetEvent(start->ready);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    return 0;
+}
+
+HWND DriverWindow() {
+    static HWND window = nullptr;
+    if (window) return window;
+    DriverWindowStart start{CreateEventW(nullptr, TRUE, FALSE, nullptr), nullptr};
+    HANDLE thread = CreateThread(nullptr, 0, DriverWindowThread, &start, 0, nullptr);
+    if (!thread || WaitForSingleObject(start.ready, 5000) != WAIT_OBJECT_0 || !start.window) {
+        Fail(L"the driver's own window could not be made");
+    }
+    CloseHandle(thread);
+    CloseHandle(start.ready);
+    window = start.window;
+    return window;
+}
+
+}  // namespace
+
+void TakeKeyboard() {
+    HWND window = DriverWindow();
+    WaitFor(
+        L"the driver's window is on the screen", [&] { return IsWindowVisible(window) != FALSE; },
+        3000);
+    Click(Centre(kDriverWindowRect));
+    WaitFor(
+        L"the driver's window is the active window (keys go there)",
+        [&] { return GetForegroundWindow() == window; }, 3000);
+}
+
 // ---- The user's eyes -------------------------------------------------------
 
 DWORD ProcessOf(HWND window) {
@@ -562,13 +638,14 @@ MessageBoxSeen WaitForMessageBox(DWORD processId, DWORD deadlineMs) {
     return box;
 }
 
-void CloseMessageBoxWithEnter(const MessageBoxSeen& box) {
+void CloseMessageBoxWithEnter(const MessageBoxSeen& box, DWORD deadlineMs) {
     // Enter goes to the active window: the box must have come to the front.
     WaitFor(
         L"the message box is the active window",
         [&] { return GetForegroundWindow() == box.window; }, 3000);
     PressKey(VK_RETURN);
-    WaitFor(L"the message box has closed", [&] { return !IsWindow(box.window); });
+    WaitFor(
+        L"the message box has closed", [&] { return !IsWindow(box.window); }, deadlineMs);
 }
 
 POINT CloseBoxPoint(HWND window) { return CaptionButtonPoint(window, HTCLOSE, L"close box"); }

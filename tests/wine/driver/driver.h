@@ -75,6 +75,11 @@ void RightClick(POINT screen);
 void PressKey(WORD virtualKey);  // down, a short hold, up
 POINT Centre(const RECT& r);
 
+// A small window of the driver's own, with its own thread reading its
+// messages. Clicked, it becomes the active window: keys pressed then go to no
+// program under test (a hung program, for one, would not take them).
+void TakeKeyboard();
+
 // ---- The user's eyes -------------------------------------------------------
 
 // Sends a message to another process's window; a program that does not answer
@@ -111,7 +116,7 @@ MessageBoxSeen FindMessageBox(DWORD processId);
 // Waits for a message box of the process and returns what it shows.
 MessageBoxSeen WaitForMessageBox(DWORD processId, DWORD deadlineMs = kDefaultDeadlineMs);
 // Closes a message box with Enter, as a user does, and waits until it is gone.
-void CloseMessageBoxWithEnter(const MessageBoxSeen& box);
+void CloseMessageBoxWithEnter(const MessageBoxSeen& box, DWORD deadlineMs = kDefaultDeadlineMs);
 
 // Screen points of a window's caption buttons, checked with WM_NCHITTEST.
 POINT CloseBoxPoint(HWND window);

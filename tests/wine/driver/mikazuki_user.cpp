@@ -19,18 +19,50 @@ constexpr UINT kTrayIconId = 1;
 // The target program writes this file once its windows are up.
 const wchar_t kTargetReport[] = L"target-report.txt";
 
+// Titles longer than this go to the target program in a file: a command line
+// holds at most 32767 characters.
+constexpr size_t kLongestTitleArgument = 1000;
+// The target program's log of its hangs.
+const wchar_t kHangLog[] = L"target-hangs.txt";
+const wchar_t kHangMessage[] = L"MikazukiTargetHang";
+
+// The lines of a file, however long (a report line holds a whole title).
 std::vector<std::string> ReadLines(const std::wstring& path) {
     std::vector<std::string> lines;
     FILE* file = _wfopen(path.c_str(), L"rb");
     if (!file) return lines;
-    char buffer[2048];
-    while (fgets(buffer, sizeof buffer, file)) {
-        std::string line = buffer;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        lines.push_back(line);
-    }
+    std::string bytes;
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
     fclose(file);
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
     return lines;
+}
+
+std::string Utf8(const std::wstring& text) {
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr,
+                                   0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size,
+                        nullptr, nullptr);
+    return bytes;
+}
+
+void WriteUtf8File(const std::wstring& path, const std::wstring& text) {
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    if (!file) Fail(L"cannot write " + path);
+    std::string bytes = Utf8(text);
+    bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (fclose(file) != 0 || !written) Fail(L"cannot write " + path);
 }
 
 }  // namespace
@@ -60,15 +92,25 @@ Mikazuki StartMikazuki() {
     return m;
 }
 
-Targets StartTargets(const std::vector<TargetSpec>& specs) {
+Targets StartTargets(const std::vector<TargetSpec>& specs, bool canHang) {
     Step(L"start the target program with " + std::to_wstring(specs.size()) + L" window(s)");
     DeleteFileW(kTargetReport);
+    DeleteFileW(kHangLog);
     std::vector<std::wstring> args = {L"--report", kTargetReport};
-    for (const TargetSpec& spec : specs) {
+    if (canHang) args.insert(args.end(), {L"--hang-log", kHangLog});
+    for (size_t i = 0; i < specs.size(); ++i) {
+        const TargetSpec& spec = specs[i];
         const RECT& r = spec.rect;
-        args.insert(args.end(), {L"--window", std::to_wstring(r.left), std::to_wstring(r.top),
-                                 std::to_wstring(r.right - r.left),
-                                 std::to_wstring(r.bottom - r.top), spec.title});
+        std::wstring option = L"--window";
+        std::wstring title = spec.title;
+        if (title.size() > kLongestTitleArgument) {
+            option = L"--window-file";
+            title = L"target-title-" + std::to_wstring(i) + L".txt";
+            WriteUtf8File(title, spec.title);
+        }
+        args.insert(args.end(),
+                    {option, std::to_wstring(r.left), std::to_wstring(r.top),
+                     std::to_wstring(r.right - r.left), std::to_wstring(r.bottom - r.top), title});
     }
     Targets targets;
     targets.process = StartProcess(L"mikazuki_target.exe", Opts().targetExe, args);
@@ -108,37 +150,47 @@ std::wstring SuccessText(HWND captured) {
            HandleNumber(captured) + L"』です。（わからなければ無視してください）";
 }
 
-void CheckCaptureBox(const Mikazuki& m) {
+void CheckCaptureBox(const Mikazuki& m, DWORD deadlineMs) {
     Click(Centre(ControlRect(m.main, IDC_CAPTURE_CHECK)));
-    WaitFor(L"the capture box is checked (pressed)",
-            [&] { return ButtonCheck(m.main, IDC_CAPTURE_CHECK) == BST_CHECKED; });
+    WaitFor(
+        L"the capture box is checked (pressed)",
+        [&] { return ButtonCheck(m.main, IDC_CAPTURE_CHECK) == BST_CHECKED; }, deadlineMs);
 }
 
-MessageBoxSeen PointAndPressEnter(const Mikazuki& m, HWND target) {
+MessageBoxSeen PointAndPressEnter(const Mikazuki& m, HWND target, EnterFrom from,
+                                  DWORD deadlineMs) {
     // Point at the middle of the target's client part, as a user would.
     RECT r = WindowRect(target);
     POINT aim{(r.left + r.right) / 2, (r.top + r.bottom) / 2 + 10};
+    if (from == EnterFrom::kDriverWindow) TakeKeyboard();
     MoveMouse(aim);
     ExpectTrue(L"the window under the cursor is the target", WindowFromPoint(aim) == target);
-    // Click the target first, so that the Enter key goes to the target rather than to
-    // Mikazuki. Otherwise, under Wine, the Enter press can be queued to Mikazuki when
-    // the 10 ms timer fires; the timer message is handled first and the success box
-    // then receives that same Enter and closes at once (a few captures in a hundred here).
-    Click(aim);
-    MoveMouse(aim);
+    if (from == EnterFrom::kTarget) {
+        // Click the target first, so that the Enter key goes to the target rather than to
+        // Mikazuki. Otherwise, under Wine, the Enter press can be queued to Mikazuki when
+        // the 10 ms timer fires; the timer message is handled first and the success box
+        // then receives that same Enter and closes at once (a few captures in a hundred
+        // here).
+        Click(aim);
+        MoveMouse(aim);
+    }
     PressKey(VK_RETURN);
 
     MessageBoxSeen box;
-    if (!WaitUntil([&] {
-            box = FindMessageBox(m.processId);
-            return box.window != nullptr && !box.text.empty();
-        })) {
+    DWORD pressed = GetTickCount();
+    if (!WaitUntil(
+            [&] {
+                box = FindMessageBox(m.processId);
+                return box.window != nullptr && !box.text.empty();
+            },
+            deadlineMs)) {
         Log(L"  no message box: capture box " +
             std::to_wstring(ButtonCheck(m.main, IDC_CAPTURE_CHECK)) + L", entries " +
             std::to_wstring(ListCount(m.main, IDC_MAIN_LIST)));
         Fail(L"a message box appears after Enter");
     }
-    Log(L"  ok   a message box appears");
+    Log(L"  ok   a message box appears (after " + std::to_wstring(GetTickCount() - pressed) +
+        L" ms)");
     ExpectEqual(L"message box caption", L"Success", box.caption);
     if (box.text != SuccessText(target)) {
         // Say which window was taken instead, to tell a wrong point from a wrong number.
@@ -158,12 +210,17 @@ MessageBoxSeen PointAndPressEnter(const Mikazuki& m, HWND target) {
 }
 
 void CaptureByUser(const Mikazuki& m, HWND target, const std::wstring& title, int index) {
+    CaptureByUserListedAs(m, target, title, title, index);
+}
+
+void CaptureByUserListedAs(const Mikazuki& m, HWND target, const std::wstring& title,
+                           const std::wstring& listedTitle, int index) {
     Step(L"capture " + Quote(title) + L": check the box, point at it, press Enter");
     ExpectEqual(L"entries before the capture", index, ListCount(m.main, IDC_MAIN_LIST));
     CheckCaptureBox(m);
     MessageBoxSeen box = PointAndPressEnter(m, target);
     ExpectEqual(L"entries after the capture", index + 1, ListCount(m.main, IDC_MAIN_LIST));
-    ExpectEqual(L"new entry", title + kSeparator + std::to_wstring(index),
+    ExpectEqual(L"new entry", listedTitle + kSeparator + std::to_wstring(index),
                 ListText(m.main, IDC_MAIN_LIST, index));
 
     Step(L"close the success message with Enter");
@@ -178,7 +235,7 @@ void CaptureByUser(const Mikazuki& m, HWND target, const std::wstring& title, in
         500);
 }
 
-void PickEntry(const Mikazuki& m, int index) {
+void PickEntry(const Mikazuki& m, int index, DWORD deadlineMs) {
     HWND list = GetDlgItem(m.main, IDC_MAIN_LIST);
     int height = static_cast<int>(SendTo(list, LB_GETITEMHEIGHT, 0, 0));
     int top = static_cast<int>(SendTo(list, LB_GETTOPINDEX, 0, 0));
@@ -186,18 +243,35 @@ void PickEntry(const Mikazuki& m, int index) {
     ClientToScreen(list, &origin);
     POINT aim{origin.x + 30, origin.y + (index - top) * height + height / 2};
     Click(aim);
-    WaitFor(L"entry " + std::to_wstring(index) + L" has the caret",
-            [&] { return SendTo(list, LB_GETCARETINDEX, 0, 0) == index; });
+    WaitFor(
+        L"entry " + std::to_wstring(index) + L" has the caret",
+        [&] { return SendTo(list, LB_GETCARETINDEX, 0, 0) == index; }, deadlineMs);
 }
 
-void ChooseRadio(const Mikazuki& m, int id) {
+void ChooseRadio(const Mikazuki& m, int id, DWORD deadlineMs) {
     Click(Centre(ControlRect(m.main, id)));
     int other = id == IDC_SHOW_RADIO ? IDC_VANISH_RADIO : IDC_SHOW_RADIO;
-    WaitFor(L"radio " + std::to_wstring(id) + L" checked and " + std::to_wstring(other) + L" not",
-            [&] {
-                return ButtonCheck(m.main, id) == BST_CHECKED &&
-                       ButtonCheck(m.main, other) == BST_UNCHECKED;
-            });
+    WaitFor(
+        L"radio " + std::to_wstring(id) + L" checked and " + std::to_wstring(other) + L" not",
+        [&] {
+            return ButtonCheck(m.main, id) == BST_CHECKED &&
+                   ButtonCheck(m.main, other) == BST_UNCHECKED;
+        },
+        deadlineMs);
+}
+
+void ExpectAnswersInput(const Mikazuki& m, DWORD deadlineMs) {
+    // A click must change the control: the thread has read its input. A thread
+    // that waits in a call into another one would still answer BM_GETCHECK.
+    const int before = ButtonCheck(m.main, IDC_CAPTURE_CHECK);
+    const int toggled = before == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+    for (int want : {toggled, before}) {
+        Click(Centre(ControlRect(m.main, IDC_CAPTURE_CHECK)));
+        WaitFor(
+            std::wstring(L"Mikazuki takes a click: the capture box is ") +
+                (want == BST_CHECKED ? L"checked" : L"unchecked"),
+            [&] { return ButtonCheck(m.main, IDC_CAPTURE_CHECK) == want; }, deadlineMs);
+    }
 }
 
 void ExpectShownOrHidden(HWND target, bool visible, HWND bystander, bool bystanderVisible) {
@@ -213,20 +287,72 @@ void ExpectShownOrHidden(HWND target, bool visible, HWND bystander, bool bystand
     ExpectEqual(L"target window " + HandleNumber(target) + L" visible", visible, shown(target));
 }
 
-void ShowOrHideByUser(const Mikazuki& m, int index, bool show, HWND target, HWND bystander) {
+void PressShowOrHide(const Mikazuki& m, int index, bool show, DWORD deadlineMs) {
     Step(std::wstring(show ? L"show" : L"hide") + L" entry " + std::to_wstring(index) + L" " +
          Quote(ListText(m.main, IDC_MAIN_LIST, index)) + L": pick it, choose " +
          (show ? L"表示" : L"消滅") + L", press させる");
-    PickEntry(m, index);
-    ChooseRadio(m, show ? IDC_SHOW_RADIO : IDC_VANISH_RADIO);
-    bool bystanderVisible = bystander && IsWindowVisible(bystander);
+    PickEntry(m, index, deadlineMs);
+    ChooseRadio(m, show ? IDC_SHOW_RADIO : IDC_VANISH_RADIO, deadlineMs);
     Click(Centre(ControlRect(m.main, IDC_ACTION_BUTTON)));
+}
+
+void ShowOrHideByUser(const Mikazuki& m, int index, bool show, HWND target, HWND bystander) {
+    bool bystanderVisible = bystander && IsWindowVisible(bystander);
+    PressShowOrHide(m, index, show);
     ExpectShownOrHidden(target, show, bystander, bystanderVisible);
+}
+
+void ShowOrHideAmong(const Mikazuki& m, int index, bool show, const std::vector<HWND>& windows) {
+    std::vector<bool> before;
+    for (HWND window : windows) before.push_back(IsWindowVisible(window) != FALSE);
+    PressShowOrHide(m, index, show);
+    auto othersChanged = [&] {
+        for (size_t i = 0; i < windows.size(); ++i) {
+            if (static_cast<int>(i) != index && (IsWindowVisible(windows[i]) != FALSE) != before[i])
+                return true;
+        }
+        return false;
+    };
+    HWND target = windows[static_cast<size_t>(index)];
+    WaitUntil([&] { return (IsWindowVisible(target) != FALSE) == show || othersChanged(); });
+    // The others first: when one changed, the press acted on the wrong window.
+    for (size_t i = 0; i < windows.size(); ++i) {
+        if (static_cast<int>(i) == index) continue;
+        ExpectEqual(L"captured window " + std::to_wstring(i) + L" keeps its visibility", before[i],
+                    IsWindowVisible(windows[i]) != FALSE);
+    }
+    ExpectEqual(L"captured window " + std::to_wstring(index) + L" visible", show,
+                IsWindowVisible(target) != FALSE);
+}
+
+void HangTargets(const Targets& targets, DWORD hangMs) {
+    Step(L"make the target program hang for " + std::to_wstring(hangMs) + L" ms");
+    PostMessageW(targets.windows.front(), RegisterWindowMessageW(kHangMessage), hangMs, 0);
+    WaitFor(
+        L"the target program says it hangs",
+        [&] {
+            std::vector<std::string> lines = ReadLines(kHangLog);
+            return !lines.empty() && lines.front().rfind("hang ", 0) == 0;
+        },
+        3000);
+    // Seen from outside as well: it answers no message.
+    DWORD_PTR result = 0;
+    ExpectTrue(L"the target does not answer a message within 300 ms",
+               SendMessageTimeoutW(targets.windows.front(), WM_NULL, 0, 0, SMTO_NORMAL, 300,
+                                   &result) == 0);
+}
+
+bool TargetsRecovered(const Targets&) {
+    for (const std::string& line : ReadLines(kHangLog)) {
+        if (line.rfind("recovered ", 0) == 0) return true;
+    }
+    return false;
 }
 
 namespace {
 
 const wchar_t kProbeMessage[] = L"MikazukiDriverProbeMenu";
+const wchar_t kFaultMessage[] = L"MikazukiDriverProbeFault";
 const wchar_t kProbeFile[] = L"menu-probe.txt";
 
 std::wstring Wide(const std::string& utf8) {
@@ -453,10 +579,19 @@ void MinimizeAndExpectBack(const Mikazuki& m) {
         [&] { return !IsIconic(m.main) && IsWindowVisible(m.main); }, 300);
 }
 
-void CloseMikazukiByUser(const Mikazuki& m) {
+void CloseMikazukiByUser(const Mikazuki& m, DWORD deadlineMs) {
     Step(L"click the close box of the main window");
     Click(CloseBoxPoint(m.main));
-    ExpectEqual(L"exit code of mikazuki.exe", 0, WaitForExit(*m.process));
+    DWORD clicked = GetTickCount();
+    DWORD code = WaitForExit(*m.process, deadlineMs);
+    Log(L"  mikazuki.exe ended " + std::to_wstring(GetTickCount() - clicked) +
+        L" ms after the click");
+    ExpectEqual(L"exit code of mikazuki.exe", 0, code);
+}
+
+void FaultMikazukiThread(const Mikazuki& m) {
+    HookProbe(m);
+    PostMessageW(m.main, RegisterWindowMessageW(kFaultMessage), 0, 0);
 }
 
 }  // namespace driver

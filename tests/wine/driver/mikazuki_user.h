@@ -33,28 +33,58 @@ struct Targets {
 };
 
 // Starts the target program with these windows and waits until they are shown.
-Targets StartTargets(const std::vector<TargetSpec>& specs);
+// With canHang, HangTargets can make it stop reading its messages.
+Targets StartTargets(const std::vector<TargetSpec>& specs, bool canHang = false);
+
+// Makes the target program's thread stop reading messages for that long, and
+// waits until it does.
+void HangTargets(const Targets& targets, DWORD hangMs);
+// True once the target program reads its messages again after HangTargets.
+bool TargetsRecovered(const Targets& targets);
 
 // A capture as the user does it: check the box, point at the window, press
 // Enter; checks the success message and the new entry, then closes the message
 // with Enter. `index` is the entry's expected number.
 void CaptureByUser(const Mikazuki& m, HWND target, const std::wstring& title, int index);
+// The same for a title that the list shows otherwise (characters that code
+// page 932 lacks become "?").
+void CaptureByUserListedAs(const Mikazuki& m, HWND target, const std::wstring& title,
+                           const std::wstring& listedTitle, int index);
 
 // The two halves of a capture: a click on the capture box (waits until it is
 // checked), and pointing at the target and pressing Enter (waits for the
 // success message and checks its caption, text and owner).
-void CheckCaptureBox(const Mikazuki& m);
-MessageBoxSeen PointAndPressEnter(const Mikazuki& m, HWND target);
+// Where the Enter key is pressed: with the target clicked first (the usual
+// way), or with the driver's own window active (for a target that takes no input).
+enum class EnterFrom { kTarget, kDriverWindow };
+void CheckCaptureBox(const Mikazuki& m, DWORD deadlineMs = kDefaultDeadlineMs);
+MessageBoxSeen PointAndPressEnter(const Mikazuki& m, HWND target,
+                                  EnterFrom from = EnterFrom::kTarget,
+                                  DWORD deadlineMs = kDefaultDeadlineMs);
 
 // The success message's text for a captured window.
 std::wstring SuccessText(HWND captured);
 
 // Clicks entry `index` of the main list and waits until it has the caret.
-void PickEntry(const Mikazuki& m, int index);
+void PickEntry(const Mikazuki& m, int index, DWORD deadlineMs = kDefaultDeadlineMs);
 
 // Clicks a radio button (IDC_SHOW_RADIO or IDC_VANISH_RADIO) and waits until
 // it is checked.
-void ChooseRadio(const Mikazuki& m, int id);
+void ChooseRadio(const Mikazuki& m, int id, DWORD deadlineMs = kDefaultDeadlineMs);
+
+// Clicks the capture box twice and checks that each click changed it within
+// the deadline: Mikazuki's thread reads its input. Leaves the box as it was.
+void ExpectAnswersInput(const Mikazuki& m, DWORD deadlineMs);
+
+// Picks the entry, chooses show or vanish and presses "させる", checking nothing
+// of the outcome (each step but the last waits up to the deadline).
+void PressShowOrHide(const Mikazuki& m, int index, bool show,
+                     DWORD deadlineMs = kDefaultDeadlineMs);
+
+// ShowOrHideByUser for entry `index` of a list whose entries captured
+// `windows` in order: the window of the entry acts, every other one keeps
+// its visibility.
+void ShowOrHideAmong(const Mikazuki& m, int index, bool show, const std::vector<HWND>& windows);
 
 // Picks the entry, chooses show or vanish and presses "させる"; checks that
 // the target is then shown or hidden and that the bystander (another captured
@@ -110,6 +140,10 @@ void MinimizeAndExpectBack(const Mikazuki& m);
 
 // Clicks the close box of the main window and checks that the process ends
 // with exit code 0.
-void CloseMikazukiByUser(const Mikazuki& m);
+void CloseMikazukiByUser(const Mikazuki& m, DWORD deadlineMs = kDefaultDeadlineMs);
+
+// Makes Mikazuki's own thread write through a null pointer (through the probe
+// DLL), as a fault of the program itself would.
+void FaultMikazukiThread(const Mikazuki& m);
 
 }  // namespace driver

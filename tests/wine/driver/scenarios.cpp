@@ -19,6 +19,7 @@ constexpr RECT kTargetSlots[] = {
     {610, 90, 990, 210},
     {610, 240, 990, 360},
     {610, 390, 990, 510},
+    {610, 540, 990, 660},
 };
 
 enum class Height {
@@ -525,6 +526,171 @@ void About() {
     CloseMikazukiByUser(m);
 }
 
+// ---- Hostile windows ----------------------------------------------------------
+
+// Long enough that a call waiting for the hung program misses every deadline
+// below by far; short enough for a quick run.
+constexpr DWORD kHangMs = 10000;
+// A user's patience: Mikazuki must take each click and key within this.
+constexpr DWORD kInputDeadlineMs = 1000;
+// Closing Mikazuki must end its process within this.
+constexpr DWORD kExitDeadlineMs = 2000;
+
+void HungTarget() {
+    const std::wstring early = L"止まる前に隠す窓";
+    const std::wstring late = L"止まってから取る窓";
+    Mikazuki m = StartMikazuki();
+    Targets t = StartTargets({Target(early, 0), Target(late, 1)}, true);
+    HWND earlyWindow = t.windows[0];
+    HWND lateWindow = t.windows[1];
+    // While the target still reads its messages: a window hidden, to be shown
+    // again during the hang.
+    CaptureByUser(m, earlyWindow, early, 0);
+    ShowOrHideByUser(m, 0, false, earlyWindow, lateWindow);
+
+    HangTargets(t, kHangMs);
+    const DWORD hangStart = GetTickCount();
+
+    Step(L"capture " + Quote(late) + L" while its program hangs");
+    CheckCaptureBox(m, kInputDeadlineMs);
+    MessageBoxSeen box =
+        PointAndPressEnter(m, lateWindow, EnterFrom::kDriverWindow, kInputDeadlineMs);
+    ExpectEqual(L"new entry, its title read from the hung window", late + kSeparator + L"1",
+                ListText(m.main, IDC_MAIN_LIST, 1));
+    CloseMessageBoxWithEnter(box, kInputDeadlineMs);
+    ExpectAnswersInput(m, kInputDeadlineMs);
+
+    // Each request is made without waiting: Mikazuki takes the next click at once.
+    PressShowOrHide(m, 1, false, kInputDeadlineMs);
+    ExpectAnswersInput(m, kInputDeadlineMs);
+    Log(std::wstring(L"  (the hung window is ") +
+        (IsWindowVisible(lateWindow) ? L"still shown: the hide waits for its program)"
+                                     : L"hidden already)"));
+    PressShowOrHide(m, 0, true, kInputDeadlineMs);
+    ExpectAnswersInput(m, kInputDeadlineMs);
+
+    CloseMikazukiByUser(m, kExitDeadlineMs);
+    const DWORD elapsed = GetTickCount() - hangStart;
+    // Otherwise the steps above proved nothing about a hung program.
+    ExpectTrue(L"the target still hangs (" + std::to_wstring(elapsed) + L" ms of " +
+                   std::to_wstring(kHangMs) + L"): every step above ran during the hang",
+               !TargetsRecovered(t) && elapsed < kHangMs);
+
+    Step(L"wait until the target program reads its messages again");
+    WaitFor(
+        L"the target program recovers", [&] { return TargetsRecovered(t); }, kHangMs + 5000);
+    WaitFor(
+        L"both target windows are shown: the requests made during the hang were carried out",
+        [&] { return IsWindowVisible(earlyWindow) && IsWindowVisible(lateWindow); }, 3000);
+    ExpectStays(
+        L"both stay shown",
+        [&] { return IsWindowVisible(earlyWindow) && IsWindowVisible(lateWindow); }, 300);
+}
+
+void CrashInRemoteThread(const Mikazuki& m) {
+    // A thread whose first instruction is at address 0: an access violation at once.
+    HANDLE thread =
+        CreateRemoteThread(m.process->info.hProcess, nullptr, 0, nullptr, nullptr, 0, nullptr);
+    if (!thread) Fail(L"CreateRemoteThread failed, error " + std::to_wstring(GetLastError()));
+    CloseHandle(thread);
+}
+
+void CrashRestores() {
+    struct Way {
+        const wchar_t* name;
+        void (*crash)(const Mikazuki&);
+    };
+    const Way ways[] = {
+        {L"a thread of Mikazuki's process starts at address 0", CrashInRemoteThread},
+        {L"Mikazuki's own thread writes through a null pointer", FaultMikazukiThread},
+    };
+    for (const Way& way : ways) {
+        const std::wstring first = L"落ちても戻る窓 one";
+        const std::wstring second = L"落ちても戻る窓 two";
+        Mikazuki m = StartMikazuki();
+        Targets t = StartTargets({Target(first, 0), Target(second, 1)});
+        CaptureByUser(m, t.windows[0], first, 0);
+        CaptureByUser(m, t.windows[1], second, 1);
+        ShowOrHideByUser(m, 0, false, t.windows[0], t.windows[1]);
+        ShowOrHideByUser(m, 1, false, t.windows[1], nullptr);
+        ExpectStays(
+            L"both targets stay hidden",
+            [&] { return !IsWindowVisible(t.windows[0]) && !IsWindowVisible(t.windows[1]); }, 300);
+
+        Step(std::wstring(L"crash: ") + way.name);
+        Log(L"  (Wine's debugger writes its report of the crash, then ends the process)");
+        way.crash(m);
+        DWORD code = WaitForExit(*m.process, 10000);
+        wchar_t hex[16];
+        swprintf(hex, 16, L"0x%08lX", code);
+        Log(std::wstring(L"  mikazuki.exe ended with code ") + hex);
+        ExpectEqual(L"exit code: the access violation's", EXCEPTION_ACCESS_VIOLATION, code);
+        WaitFor(
+            L"both captured windows are shown again",
+            [&] { return IsWindowVisible(t.windows[0]) && IsWindowVisible(t.windows[1]); }, 3000);
+        // The next way starts afresh: a new Mikazuki and new targets in the same places.
+        TerminateAll();
+    }
+}
+
+// A title of exactly 1 MiB as Mikazuki holds it (code page 932 bytes):
+// single-byte and double-byte characters mixed, a distinct head and tail.
+std::wstring MebibyteTitle() {
+    constexpr int kBytes = 1 << 20;
+    const std::wstring head = L"長い題名 [";
+    const std::wstring tail = L"] 終わり";
+    const std::wstring cycle = L"三日月0123456789";
+    auto bytesOf = [](wchar_t c) { return c < 0x80 ? 1 : 2; };
+    int bytes = 0;
+    for (wchar_t c : head + tail) bytes += bytesOf(c);
+    std::wstring body;
+    for (size_t i = 0; bytes < kBytes; ++i) {
+        wchar_t c = cycle[i % cycle.size()];
+        if (bytes + bytesOf(c) > kBytes) c = L'.';
+        body += c;
+        bytes += bytesOf(c);
+    }
+    std::wstring title = head + body + tail;
+    ExpectEqual(L"the long title's size in code page 932 bytes", kBytes,
+                WideCharToMultiByte(932, 0, title.c_str(), static_cast<int>(title.size()), nullptr,
+                                    0, nullptr, nullptr));
+    return title;
+}
+
+void Titles() {
+    struct TitleCase {
+        std::wstring title;
+        std::wstring listedAs;  // the title as the entry shows it
+    };
+    const std::wstring longTitle = MebibyteTitle();
+    const TitleCase cases[] = {
+        {longTitle, longTitle},
+        // Hangul, an emoji (a surrogate pair: one "?") and an accent that code page
+        // 932 has no exact character for; the circled one it has.
+        {L"창문 🌙 café ①", L"?? ? caf? ①"},
+        // Read from its first separator, this entry would name entry 0.
+        {std::wstring(L"a") + kSeparator + L"0 b" + kSeparator + L"3 c",
+         std::wstring(L"a") + kSeparator + L"0 b" + kSeparator + L"3 c"},
+        // With the separator that follows, the end reads "/\/\/3": from its
+        // first separator, entry 0 again.
+        {L"ends in /\\", L"ends in /\\"},
+    };
+    std::vector<TargetSpec> specs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        specs.push_back(Target(cases[i].title, static_cast<int>(i)));
+    }
+    Mikazuki m = StartMikazuki();
+    Targets t = StartTargets(specs);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        CaptureByUserListedAs(m, t.windows[i], cases[i].title, cases[i].listedAs,
+                              static_cast<int>(i));
+    }
+    // Each entry acts on its own window and on no other, hidden or shown.
+    for (int entry : {3, 2, 1, 0}) ShowOrHideAmong(m, entry, false, t.windows);
+    for (int entry : {0, 1, 2, 3}) ShowOrHideAmong(m, entry, true, t.windows);
+    CloseMikazukiByUser(m);
+}
+
 }  // namespace
 
 const std::vector<Scenario>& Scenarios() {
@@ -548,6 +714,15 @@ const std::vector<Scenario>& Scenarios() {
         {L"capture_into_mini", L"a capture while the mini window is open reaches its list",
          CaptureIntoMini},
         {L"about", L"the About window: texts, place, banner address, closing", About},
+        {L"hung_target",
+         L"a target that stops reading messages: captured, hidden, shown, Mikazuki closed, "
+         L"every click taken within 1 s",
+         HungTarget},
+        {L"crash_restores",
+         L"Mikazuki dies of an access violation: its hidden windows are shown first",
+         CrashRestores},
+        {L"titles", L"titles of 1 MiB, outside code page 932, holding or ending in the separator",
+         Titles},
         {L"prefix_check", L"the harness: desktop size, taskbar, fonts, browser stand-in",
          PrefixCheck},
     };

@@ -8,6 +8,9 @@
 //   popup I COUNT
 //   popupitem I J ID STATE TEXT
 //   end
+// The registered message "MikazukiDriverProbeFault", posted to a window of
+// Mikazuki, makes that window's procedure write through a null pointer: an
+// access violation on Mikazuki's own thread, where the program's own code runs.
 #include <windows.h>
 
 #include <cstdio>
@@ -16,6 +19,7 @@
 namespace {
 
 const wchar_t kProbeMessage[] = L"MikazukiDriverProbeMenu";
+const wchar_t kFaultMessage[] = L"MikazukiDriverProbeFault";
 const wchar_t kProbeFile[] = L"menu-probe.txt";
 const wchar_t kProbePartial[] = L"menu-probe.part";
 
@@ -57,14 +61,35 @@ void WriteMenu(HWND window) {
     MoveFileExW(kProbePartial, kProbeFile, MOVEFILE_REPLACE_EXISTING);
 }
 
+WNDPROC originalProcedure;
+
+// Stands in front of the window's own procedure once the fault is asked for.
+LRESULT CALLBACK FaultingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    static const UINT fault = RegisterWindowMessageW(kFaultMessage);
+    if (message == fault) {
+        // Through a volatile pointer, so that the compiler emits the store.
+        volatile int* volatile nowhere = nullptr;
+        *nowhere = 1;
+    }
+    return CallWindowProcW(originalProcedure, window, message, wParam, lParam);
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK
     ProbeHook(int code, WPARAM wParam, LPARAM lParam) {
     static const UINT probe = RegisterWindowMessageW(kProbeMessage);
+    static const UINT fault = RegisterWindowMessageW(kFaultMessage);
     auto* message = reinterpret_cast<MSG*>(lParam);
     if (code == HC_ACTION && wParam == PM_REMOVE && message->message == probe) {
         WriteMenu(message->hwnd);
+    }
+    if (code == HC_ACTION && wParam == PM_REMOVE && message->message == fault &&
+        !originalProcedure) {
+        // Not here: Wine swallows an exception raised in a hook. The message
+        // goes on to the window, whose procedure is now the faulting one.
+        originalProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            message->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FaultingProc)));
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -1,12 +1,19 @@
 // A program for Mikazuki to capture: plain-coloured top-level windows with the
 // titles and places given on its command line.
 //
-//   mikazuki_target.exe [--report FILE] [--lifetime MS] --window X Y W H TITLE ...
+//   mikazuki_target.exe [--report FILE] [--lifetime MS] [--hang-log FILE]
+//                       --window X Y W H TITLE ... --window-file X Y W H FILE ...
 //
-// --report FILE  written once every window is up: "codepage N", then one line
-//                "window HANDLE X Y W H TITLE" per window (UTF-8), then "ready".
-// --lifetime MS  the program ends by itself after that time (default 120000), so
-//                that a test that dies leaves nothing behind.
+// --report FILE    written once every window is up: "codepage N", then one line
+//                  "window HANDLE X Y W H TITLE" per window (UTF-8), then "ready".
+// --lifetime MS    the program ends by itself after that time (default 120000), so
+//                  that a test that dies leaves nothing behind.
+// --window-file    a window whose title is the UTF-8 text of FILE: for titles
+//                  longer than a command line can hold.
+// --hang-log FILE  the registered message "MikazukiTargetHang" posted to any of
+//                  the windows makes the program's only thread stop reading
+//                  messages for wParam milliseconds. FILE gets "hang TICK" when
+//                  that starts and "recovered TICK" when it ends (GetTickCount).
 // The program ends when all its windows are closed, or when the time is up.
 #include <windows.h>
 
@@ -19,6 +26,7 @@ namespace {
 
 constexpr UINT kDefaultLifetimeMs = 120000;
 const wchar_t kClassName[] = L"MikazukiTarget";
+const wchar_t kHangMessage[] = L"MikazukiTargetHang";
 
 // Easy to tell apart on a screenshot.
 const COLORREF kColours[] = {RGB(220, 60, 60), RGB(60, 160, 70), RGB(60, 90, 210),
@@ -31,8 +39,24 @@ struct WindowSpec {
 };
 
 int openWindows = 0;
+UINT hangMessage = 0;
+std::wstring hangLog;
+
+void AppendHangLog(const char* event) {
+    FILE* file = _wfopen(hangLog.c_str(), L"ab");
+    if (!file) return;
+    fprintf(file, "%s %lu\n", event, GetTickCount());
+    fclose(file);
+}
 
 LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == hangMessage && hangMessage != 0) {
+        // A hung program: its thread is busy and reads none of its messages.
+        AppendHangLog("hang");
+        Sleep(static_cast<DWORD>(wParam));
+        AppendHangLog("recovered");
+        return 0;
+    }
     switch (message) {
         case WM_DESTROY:
             if (--openWindows == 0) PostQuitMessage(0);
@@ -40,6 +64,24 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+std::wstring ReadUtf8File(const std::wstring& path, bool* ok) {
+    *ok = false;
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file) return L"";
+    std::string bytes;
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    fclose(file);
+    int size =
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                        size);
+    *ok = true;
+    return text;
 }
 
 std::string Utf8(const std::wstring& text) {
@@ -81,13 +123,23 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             report = argv[++i];
         } else if (arg == L"--lifetime" && i + 1 < argc) {
             lifetimeMs = static_cast<UINT>(_wtoi(argv[++i]));
-        } else if (arg == L"--window" && i + 5 < argc) {
+        } else if (arg == L"--hang-log" && i + 1 < argc) {
+            hangLog = argv[++i];
+        } else if ((arg == L"--window" || arg == L"--window-file") && i + 5 < argc) {
             WindowSpec spec;
             spec.x = _wtoi(argv[i + 1]);
             spec.y = _wtoi(argv[i + 2]);
             spec.width = _wtoi(argv[i + 3]);
             spec.height = _wtoi(argv[i + 4]);
             spec.title = argv[i + 5];
+            if (arg == L"--window-file") {
+                bool ok = false;
+                spec.title = ReadUtf8File(argv[i + 5], &ok);
+                if (!ok) {
+                    fwprintf(stderr, L"mikazuki_target: cannot read %ls\n", argv[i + 5]);
+                    return 2;
+                }
+            }
             specs.push_back(spec);
             i += 5;
         } else {
@@ -100,6 +152,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         fwprintf(stderr, L"mikazuki_target: no --window given\n");
         return 2;
     }
+
+    if (!hangLog.empty()) hangMessage = RegisterWindowMessageW(kHangMessage);
 
     for (size_t i = 0; i < specs.size(); ++i) {
         // One class per colour, so that each window paints itself with no code.
@@ -114,11 +168,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         cls.lpszClassName = className.c_str();
         RegisterClassExW(&cls);
         WindowSpec& spec = specs[i];
-        spec.window = CreateWindowExW(0, className.c_str(), spec.title.c_str(),
-                                      WS_OVERLAPPEDWINDOW | WS_VISIBLE, spec.x, spec.y, spec.width,
-                                      spec.height, nullptr, nullptr, instance, nullptr);
-        if (!spec.window) {
-            fwprintf(stderr, L"mikazuki_target: cannot create window %ls\n", spec.title.c_str());
+        // The title is set after creation: Wine's CreateWindowExW runs out of
+        // stack on a title of about a million characters (it then returns an
+        // exception code as the handle), SetWindowTextW takes it.
+        spec.window =
+            CreateWindowExW(0, className.c_str(), L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, spec.x,
+                            spec.y, spec.width, spec.height, nullptr, nullptr, instance, nullptr);
+        if (!spec.window || !IsWindow(spec.window) ||
+            !SetWindowTextW(spec.window, spec.title.c_str())) {
+            fwprintf(stderr, L"mikazuki_target: cannot create window %u\n",
+                     static_cast<unsigned>(i));
             return 1;
         }
         ++openWindows;
