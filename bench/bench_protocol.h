@@ -21,6 +21,10 @@ constexpr unsigned kFloorCloseDropDown = 0x8003;
 // list: each entry read (length, then text), taken to code page 932 and back,
 // and added, which is the least a copy of the list's entries can do.
 constexpr unsigned kFloorOpenDropDownFromList = 0x8005;
+// The same, with all else the mini window does when it opens: its two
+// buttons, the main window's keep-visible timer stopped, the main window
+// hidden and disabled (and all undone when it closes).
+constexpr unsigned kFloorOpenMiniWindow = 0x8006;
 // Shows one message box like a capture's success message and returns when it
 // is closed (to tell how much of a capture's memory the message box takes).
 constexpr unsigned kFloorSuccessBox = 0x8004;

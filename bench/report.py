@@ -56,6 +56,8 @@ def main():
     def info(name, metric, scale=1.0, digits=2, floor_metric=None):
         m = median(values, "mikazuki", metric)
         f = median(values, "floor", floor_metric or metric)
+        if m is None or f is None:
+            return  # not measured in this run
         ratio = m / f if m is not None and f else None
         rows.append([name,
                      fmt(m and m / scale, digits) + spread(values, "mikazuki", metric, scale, digits),
@@ -122,6 +124,15 @@ def main():
     info("5. mini window with 1000 entries (ms; floor: drop-down filled by reading its own "
          "list, each entry to code page 932 and back)", "open_full_ms", digits=1,
          floor_metric="open_full_from_list_ms")
+    info("5. mini window with 1000 entries (ms; floor: the same copy, with the two buttons and "
+         "the main window's hiding and disabling)", "open_full_ms", digits=1,
+         floor_metric="open_full_as_mini_ms")
+    for program in ("mikazuki", "floor"):
+        cycle = cpu_sum(program, "open_full_cycle")
+        if cycle is not None:
+            values[(program, "open_full_cycle_cpu")] = [cycle]
+    info("5. mini window with 1000 entries opened and closed, CPU of process + wineserver (ms)",
+         "open_full_cycle_cpu", digits=1)
     # 6. Size.
     m = median(values, "mikazuki", "exe_bytes")
     f = median(values, "floor", "exe_bytes")

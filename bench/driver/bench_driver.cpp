@@ -455,24 +455,31 @@ double TimeOpening(const Program& p, const wchar_t* className, int entries, Open
     return ms;
 }
 
-void OpenMiniWindows(const Program& p, int opens, int entries, const std::string& prefix) {
+// Also reports the CPU of one opening and closing, which the machine's other
+// load does not stretch as it stretches the time.
+void OpenMiniWindows(const Program& p, CpuMeter& meter, int opens, int entries,
+                     const std::string& prefix) {
     std::vector<double> ms;
+    meter.Start();
     for (int i = 0; i < opens; ++i) {
         ms.push_back(TimeOpening(
             p, kDialogClass, entries, [&] { PostMessageW(p.main, WM_COMMAND, IDM_MINI_WINDOW, 0); },
             [](HWND mini) { PostMessageW(mini, WM_CLOSE, 0, 0); }));
     }
+    if (opens > 0) meter.Report(prefix + "_cycle", opens);
     SayTimes(prefix, ms);
 }
 
-void OpenFloorDropDowns(const Program& p, int opens, int entries, const std::string& prefix,
-                        UINT command = bench::kFloorOpenDropDown) {
+void OpenFloorDropDowns(const Program& p, CpuMeter& meter, int opens, int entries,
+                        const std::string& prefix, UINT command = bench::kFloorOpenDropDown) {
     std::vector<double> ms;
+    meter.Start();
     for (int i = 0; i < opens; ++i) {
         ms.push_back(TimeOpening(
             p, kDialogClass, entries, [&] { PostMessageW(p.main, command, entries, 0); },
             [&](HWND) { PostMessageW(p.main, bench::kFloorCloseDropDown, 0, 0); }));
     }
+    if (opens > 0) meter.Report(prefix + "_cycle", opens);
     SayTimes(prefix, ms);
 }
 
@@ -498,23 +505,25 @@ int Work(const std::wstring& kind, DWORD windowsPid, long linuxPid, long serverP
     Program p = FindProgram(windowsPid);
     CpuMeter meter{linuxPid, serverPid, {}, {}};
     if (kind == L"mikazuki") {
-        OpenMiniWindows(p, opens, 0, "open_empty");
+        OpenMiniWindows(p, meter, opens, 0, "open_empty");
         StartTarget();
         Captures(p, meter, 0, captures, "capture");
         SayRss(p, linuxPid, "rss_after_captures_kib");
-        OpenMiniWindows(p, opens, captures, "open_full");
+        OpenMiniWindows(p, meter, opens, captures, "open_full");
         Captures(p, meter, captures, extra, "capture_full");
     } else if (kind == L"floor") {
-        OpenFloorDropDowns(p, opens, 0, "open_empty");
+        OpenFloorDropDowns(p, meter, opens, 0, "open_empty");
         // The labels in three steps, for the cost of an append to a short and
         // to a long list.
         const int batch = std::min(kCpuBatch, captures);
         FillFloorList(p, meter, batch, "fill_first" + std::to_string(batch));
         FillFloorList(p, meter, captures - batch, "");
         SayRss(p, linuxPid, "rss_after_captures_kib");
-        OpenFloorDropDowns(p, opens, captures, "open_full");
-        OpenFloorDropDowns(p, opens, captures, "open_full_from_list",
+        OpenFloorDropDowns(p, meter, opens, captures, "open_full");
+        OpenFloorDropDowns(p, meter, opens, captures, "open_full_from_list",
                            bench::kFloorOpenDropDownFromList);
+        OpenFloorDropDowns(p, meter, opens, captures, "open_full_as_mini",
+                           bench::kFloorOpenMiniWindow);
         FillFloorList(p, meter, batch, "fill_full_first" + std::to_string(batch));
         if (SendDlgItemMessageW(p.main, IDC_MAIN_LIST, LB_GETCOUNT, 0, 0) != captures + batch) {
             Die("the floor's main list does not hold every label");

@@ -8,9 +8,9 @@
 //
 // For the benchmark's size-dependent figures the bench driver posts it
 // commands (bench/bench_protocol.h): append N entry labels to the main list,
-// open a small window with a drop-down list holding N labels (made afresh, or
-// copied from its main list), or show one message box like a capture's
-// success message.
+// open a small window with a drop-down list holding N labels (made afresh,
+// copied from its main list, or copied with all else the mini window does),
+// or show one message box like a capture's success message.
 #include <windows.h>
 
 #include "bench/bench_protocol.h"
@@ -79,6 +79,13 @@ const ControlSpec kControls[] = {
      12},
     {IDC_HINT_3, "STATIC", "マウスカーソルを持っていって、", kText, 0, 168, 42, 162, 12},
     {IDC_HINT_4, "STATIC", "Enterを押してください", kText, 0, 168, 57, 112, 12},
+};
+
+const ControlSpec kMiniButtons[] = {
+    {IDC_MINI_SHOW, "BUTTON", "表示", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, WS_EX_STATICEDGE, 2, 3,
+     61, 25},
+    {IDC_MINI_HIDE, "BUTTON", "非表示", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, WS_EX_STATICEDGE, 2,
+     31, 61, 25},
 };
 
 struct MenuSpec {
@@ -198,7 +205,16 @@ void CopyListEntries(HWND main, HWND combo, unsigned count) {
 
 // A window with a drop-down list holding the labels, shown at the main
 // window's corner, topmost, as the small window of the program stands.
-void OpenDropDown(HWND main, unsigned count, bool fromList) {
+// How the drop-down window is made.
+enum class DropDown {
+    kLabels,      // filled with labels made afresh
+    kFromList,    // filled from the main list
+    kMiniWindow,  // filled from the main list, with all else the mini window does on opening:
+                  // its two buttons, the main window's keep-visible timer stopped, the main
+                  // window hidden and disabled
+};
+
+void OpenDropDown(HWND main, unsigned count, DropDown kind) {
     if (dropDownWindow) return;
     static ATOM dropDownAtom;
     Wide className(kDropDownClass);
@@ -220,20 +236,34 @@ void OpenDropDown(HWND main, unsigned count, bool fromList) {
                         nullptr, GetModuleHandleW(nullptr), nullptr);
     const ControlSpec list = {IDC_MINI_LIST, "COMBOBOX", "", kDropDownListStyle, 0, 68, 1, 131, 56};
     HWND combo = CreateChild(dropDownWindow, list, mainFont);
-    if (fromList) {
-        CopyListEntries(main, combo, count);
-    } else {
-        AddLabels(combo, CB_ADDSTRING, 0, count);
+    const bool mini = kind == DropDown::kMiniWindow;
+    if (mini) {
+        for (const ControlSpec& button : kMiniButtons)
+            CreateChild(dropDownWindow, button, mainFont);
+        KillTimer(main, kKeepVisibleTimer);
+        ShowWindow(main, SW_HIDE);
     }
     RECT r{};
     GetWindowRect(main, &r);
+    if (kind == DropDown::kLabels) {
+        AddLabels(combo, CB_ADDSTRING, 0, count);
+    } else {
+        CopyListEntries(main, combo, count);
+    }
     SetWindowPos(dropDownWindow, HWND_TOPMOST, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    if (mini) EnableWindow(main, FALSE);
 }
 
-void CloseDropDown() {
+void CloseDropDown(HWND main) {
     if (!dropDownWindow) return;
+    const bool mini = !IsWindowEnabled(main);
+    if (mini) EnableWindow(main, TRUE);
     DestroyWindow(dropDownWindow);
     dropDownWindow = nullptr;
+    if (mini) {
+        ShowWindow(main, SW_SHOWNORMAL);
+        SetTimer(main, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
+    }
 }
 
 void OnCreate(HWND window) {
@@ -271,13 +301,16 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         }
         case bench::kFloorOpenDropDown:
-            OpenDropDown(window, static_cast<unsigned>(wParam), false);
+            OpenDropDown(window, static_cast<unsigned>(wParam), DropDown::kLabels);
             return 0;
         case bench::kFloorOpenDropDownFromList:
-            OpenDropDown(window, static_cast<unsigned>(wParam), true);
+            OpenDropDown(window, static_cast<unsigned>(wParam), DropDown::kFromList);
+            return 0;
+        case bench::kFloorOpenMiniWindow:
+            OpenDropDown(window, static_cast<unsigned>(wParam), DropDown::kMiniWindow);
             return 0;
         case bench::kFloorCloseDropDown:
-            CloseDropDown();
+            CloseDropDown(window);
             return 0;
         case bench::kFloorSuccessBox: {
             Wide text(kSuccessText);
