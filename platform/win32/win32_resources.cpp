@@ -23,6 +23,19 @@ static_assert(sizeof(MENUITEMINFOA) == 44, "the menu item record without hbmpIte
 
 namespace {
 
+// SHELL32 and the libraries it brings (SHLWAPI, SHCORE) take some 0.8 MB and
+// part of the start-up under Wine: it is loaded when the tray or a web address
+// first needs it.
+using NotifyIconProc = ::BOOL(WINAPI*)(::DWORD, ::PNOTIFYICONDATAW);
+using ShellExecuteProc = ::HINSTANCE(WINAPI*)(::HWND, ::LPCWSTR, ::LPCWSTR, ::LPCWSTR, ::LPCWSTR,
+                                              ::INT);
+
+void* ShellProcedure(const char* name) {
+    static ::HMODULE shell = nullptr;
+    if (!shell) shell = ::LoadLibraryW(L"shell32.dll");
+    return shell ? reinterpret_cast<void*>(::GetProcAddress(shell, name)) : nullptr;
+}
+
 // Characters of the tip in the first layout of the notification-icon record.
 constexpr std::size_t kFirstLayoutTipCharacters = 64;
 
@@ -180,7 +193,8 @@ BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data) {
         tip.length() < kFirstLayoutTipCharacters ? tip.length() : kFirstLayoutTipCharacters - 1;
     std::memcpy(wide.szTip, tip.c_str(), tipLength * sizeof(wchar_t));
     wide.szTip[tipLength] = L'\0';
-    return ::Shell_NotifyIconW(message, &wide);
+    const auto notify = reinterpret_cast<NotifyIconProc>(ShellProcedure("Shell_NotifyIconW"));
+    return notify ? notify(message, &wide) : FALSE;
 }
 
 HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file, const char* parameters,
@@ -189,9 +203,12 @@ HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file, con
     const WideText target = WideFromCp932(file);
     const WideText arguments = WideFromCp932(parameters);
     const WideText folder = WideFromCp932(directory);
-    return FromNative(::ShellExecuteW(
-        Window(owner), OptionalText(operation, verb), OptionalText(file, target),
-        OptionalText(parameters, arguments), OptionalText(directory, folder), showCommand));
+    const auto execute = reinterpret_cast<ShellExecuteProc>(ShellProcedure("ShellExecuteW"));
+    // SE_ERR_OOM (8): what ShellExecute gives when it cannot start anything.
+    if (!execute) return 8;
+    return FromNative(execute(Window(owner), OptionalText(operation, verb),
+                              OptionalText(file, target), OptionalText(parameters, arguments),
+                              OptionalText(directory, folder), showCommand));
 }
 
 }  // namespace win

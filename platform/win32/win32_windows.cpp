@@ -213,10 +213,27 @@ bool ReadEntry(::HWND control, ::UINT lengthQuery, ::UINT textQuery, ::WPARAM in
     return true;
 }
 
+// The entry that a length query has just read, kept for the text query that
+// follows it (the program asks for the length, sizes its buffer and asks for
+// the text): the entry is read and converted once. Any other message sent
+// through here forgets it.
+struct ReadAhead {
+    ::HWND control = nullptr;
+    ::UINT textQuery = 0;
+    ::WPARAM index = 0;
+    Cp932Text entry;
+};
+ReadAhead readAhead;
+
 // A message as the ANSI call would carry it: the texts of the messages the
 // program sends are converted both ways, with lengths in code page 932 bytes;
 // every other message goes through unchanged.
 ::LRESULT SendConverted(::HWND window, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
+    ReadAhead ahead;
+    if (readAhead.control) {
+        ahead = static_cast<ReadAhead&&>(readAhead);
+        readAhead = ReadAhead();
+    }
     switch (message) {
         case WM_SETTEXT:
         case LB_ADDSTRING:
@@ -238,10 +255,16 @@ bool ReadEntry(::HWND control, ::UINT lengthQuery, ::UINT textQuery, ::WPARAM in
             if (!::IsWindow(window)) return 0;
             const bool list = message == LB_GETTEXTLEN;
             Cp932Text entry;
-            if (!ReadEntry(window, message, list ? LB_GETTEXT : CB_GETLBTEXT, wParam, &entry)) {
+            const ::UINT textQuery = list ? LB_GETTEXT : CB_GETLBTEXT;
+            if (!ReadEntry(window, message, textQuery, wParam, &entry)) {
                 return list ? LB_ERR : CB_ERR;
             }
-            return static_cast<::LRESULT>(entry.length());
+            const ::LRESULT length = static_cast<::LRESULT>(entry.length());
+            readAhead.control = window;
+            readAhead.textQuery = textQuery;
+            readAhead.index = wParam;
+            readAhead.entry = static_cast<Cp932Text&&>(entry);
+            return length;
         }
         case LB_GETTEXT:
         case CB_GETLBTEXT: {
@@ -249,8 +272,11 @@ bool ReadEntry(::HWND control, ::UINT lengthQuery, ::UINT textQuery, ::WPARAM in
             const bool list = message == LB_GETTEXT;
             Cp932Text entry;
             char* const buffer = reinterpret_cast<char*>(lParam);
-            if (!buffer || !ReadEntry(window, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, message,
-                                      wParam, &entry)) {
+            if (!buffer) return list ? LB_ERR : CB_ERR;
+            if (ahead.control == window && ahead.textQuery == message && ahead.index == wParam) {
+                entry = static_cast<Cp932Text&&>(ahead.entry);
+            } else if (!ReadEntry(window, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, message, wParam,
+                                  &entry)) {
                 return list ? LB_ERR : CB_ERR;
             }
             // The ANSI call has no buffer size: the caller sized it from the
@@ -262,6 +288,35 @@ bool ReadEntry(::HWND control, ::UINT lengthQuery, ::UINT textQuery, ::WPARAM in
             break;
     }
     return ::SendMessageW(window, message, wParam, lParam);
+}
+
+// The control of a window with that id. Under Wine ::GetDlgItem asks the
+// server for the window's children on every call (some 30 us); the program
+// addresses the same few controls again and again, so the answers are kept
+// and checked with calls that the process answers by itself.
+constexpr std::size_t kKnownControls = 32;
+struct KnownControl {
+    ::HWND parent;
+    int id;
+    ::HWND control;
+};
+KnownControl knownControls[kKnownControls];
+std::size_t nextKnownControl;
+
+::HWND FindControl(::HWND parent, int id) {
+    for (const KnownControl& known : knownControls) {
+        if (known.control && known.parent == parent && known.id == id &&
+            ::IsWindow(known.control) && ::GetParent(known.control) == parent &&
+            ::GetDlgCtrlID(known.control) == id) {
+            return known.control;
+        }
+    }
+    const ::HWND control = ::GetDlgItem(parent, id);
+    if (control) {
+        knownControls[nextKnownControl] = {parent, id, control};
+        nextKnownControl = (nextKnownControl + 1) % kKnownControls;
+    }
+    return control;
 }
 
 }  // namespace
@@ -293,7 +348,7 @@ SHORT GetAsyncKeyState(int key) { return ::GetAsyncKeyState(key); }
 
 LRESULT SendDlgItemMessageA(HWND window, int id, UINT message, WPARAM wParam, LPARAM lParam) {
     // Handle 0 and destroyed windows have no controls: nothing is sent.
-    const ::HWND control = ::GetDlgItem(Window(window), id);
+    const ::HWND control = FindControl(Window(window), id);
     if (!control) return 0;
     return SendConverted(control, message, wParam, lParam);
 }
@@ -413,7 +468,7 @@ HWND GetWindow(HWND window, UINT command) {
     return FromNative(::GetWindow(Window(window), command));
 }
 
-HWND GetDlgItem(HWND window, int id) { return FromNative(::GetDlgItem(Window(window), id)); }
+HWND GetDlgItem(HWND window, int id) { return FromNative(FindControl(Window(window), id)); }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return SendConverted(Window(window), message, wParam, lParam);
