@@ -57,12 +57,11 @@ WideText WideFromCp932(const char* text) {
 
 WideText WideFromCp932(const char* text, std::size_t length) {
     if (!text || length == 0 || length > INT_MAX) return WideText();
+    // Every code page 932 character is one or two bytes and one UTF-16 unit,
+    // so `length` units always hold the text: one pass, no size query.
     const int count = static_cast<int>(length);
-    const int needed = ::MultiByteToWideChar(kProgramCodePage, 0, text, count, nullptr, 0);
-    if (needed <= 0) return WideText();
-    WideText wide(static_cast<std::size_t>(needed));
-    const int written =
-        ::MultiByteToWideChar(kProgramCodePage, 0, text, count, wide.data(), needed);
+    WideText wide(length);
+    const int written = ::MultiByteToWideChar(kProgramCodePage, 0, text, count, wide.data(), count);
     wide.Truncate(written > 0 ? static_cast<std::size_t>(written) : 0);
     return wide;
 }
@@ -80,12 +79,20 @@ Cp932Text Cp932FromWide(const wchar_t* text, std::size_t length) {
 
     const int count = static_cast<int>(length);
     const char* const replacement = "?";
-    const int needed = ::WideCharToMultiByte(kProgramCodePage, WC_NO_BEST_FIT_CHARS, text, count,
-                                             nullptr, 0, replacement, nullptr);
-    if (needed <= 0) return Cp932Text();
-    Cp932Text bytes(static_cast<std::size_t>(needed));
+    // Each unit becomes at most two bytes (a character code page 932 lacks
+    // becomes one "?"), so twice the length always holds the text: one pass
+    // when that fits an int, a size query first when it does not.
+    int capacity = 0;
+    if (length <= static_cast<std::size_t>(INT_MAX) / 2) {
+        capacity = count * 2;
+    } else {
+        capacity = ::WideCharToMultiByte(kProgramCodePage, WC_NO_BEST_FIT_CHARS, text, count,
+                                         nullptr, 0, replacement, nullptr);
+        if (capacity <= 0) return Cp932Text();
+    }
+    Cp932Text bytes(static_cast<std::size_t>(capacity));
     const int written = ::WideCharToMultiByte(kProgramCodePage, WC_NO_BEST_FIT_CHARS, text, count,
-                                              bytes.data(), needed, replacement, nullptr);
+                                              bytes.data(), capacity, replacement, nullptr);
     bytes.Truncate(written > 0 ? static_cast<std::size_t>(written) : 0);
     return bytes;
 }

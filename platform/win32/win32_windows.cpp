@@ -106,6 +106,25 @@ Table<ClassProcedure, native::kMaxProgramClasses> classProcedures;
 Table<WindowProcedure, native::kMaxWindowProcedures> windowProcedures;  // SetWindowLongA
 Table<TimerCallback, native::kMaxTimerCallbacks> timerCallbacks;
 
+// The control of a window with that id. Under Wine ::GetDlgItem asks the
+// server for the window's children on every call (some 30 us); the program
+// addresses the same few controls again and again, so the answers are kept.
+// A control keeps its parent and id unless it is destroyed or changed through
+// this layer, which forgets every answer then; IsWindow, which the process
+// answers by itself, catches a window gone in any other way.
+constexpr std::size_t kKnownControls = 32;
+struct KnownControl {
+    ::HWND parent;
+    int id;
+    ::HWND control;
+};
+KnownControl knownControls[kKnownControls];
+std::size_t nextKnownControl;
+
+void ForgetKnownControls() {
+    for (KnownControl& known : knownControls) known = KnownControl{};
+}
+
 auto OfWindow(::HWND window) {
     return [window](const auto& entry) { return entry.window == window; };
 }
@@ -139,6 +158,7 @@ WNDPROC ProgramProcedureOf(::HWND window) {
         // back for another window.
         windowProcedures.ForgetAll(OfWindow(window));
         timerCallbacks.ForgetAll(OfWindow(window));
+        ForgetKnownControls();
     }
     return result;
 }
@@ -225,9 +245,23 @@ struct ReadAhead {
 };
 ReadAhead readAhead;
 
+bool IsTextQuery(::UINT message) {
+    switch (message) {
+        case WM_GETTEXTLENGTH:
+        case WM_GETTEXT:
+        case LB_GETTEXTLEN:
+        case LB_GETTEXT:
+        case CB_GETLBTEXTLEN:
+        case CB_GETLBTEXT:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // A message as the ANSI call would carry it: the texts of the messages the
 // program sends are converted both ways, with lengths in code page 932 bytes;
-// every other message goes through unchanged.
+// every other message goes through unchanged. The window must exist.
 ::LRESULT SendConverted(::HWND window, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
     ReadAhead ahead;
     if (readAhead.control) {
@@ -244,15 +278,12 @@ ReadAhead readAhead;
                                   reinterpret_cast<::LPARAM>(text.c_str()));
         }
         case WM_GETTEXTLENGTH:
-            if (!::IsWindow(window)) return 0;
             return static_cast<::LRESULT>(TextByMessages(window).length());
         case WM_GETTEXT:
-            if (!::IsWindow(window)) return 0;
             return native::CopyWholeCharacters(
                 TextByMessages(window), reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
         case LB_GETTEXTLEN:
         case CB_GETLBTEXTLEN: {
-            if (!::IsWindow(window)) return 0;
             const bool list = message == LB_GETTEXTLEN;
             Cp932Text entry;
             const ::UINT textQuery = list ? LB_GETTEXT : CB_GETLBTEXT;
@@ -268,7 +299,6 @@ ReadAhead readAhead;
         }
         case LB_GETTEXT:
         case CB_GETLBTEXT: {
-            if (!::IsWindow(window)) return 0;
             const bool list = message == LB_GETTEXT;
             Cp932Text entry;
             char* const buffer = reinterpret_cast<char*>(lParam);
@@ -290,24 +320,10 @@ ReadAhead readAhead;
     return ::SendMessageW(window, message, wParam, lParam);
 }
 
-// The control of a window with that id. Under Wine ::GetDlgItem asks the
-// server for the window's children on every call (some 30 us); the program
-// addresses the same few controls again and again, so the answers are kept
-// and checked with calls that the process answers by itself.
-constexpr std::size_t kKnownControls = 32;
-struct KnownControl {
-    ::HWND parent;
-    int id;
-    ::HWND control;
-};
-KnownControl knownControls[kKnownControls];
-std::size_t nextKnownControl;
-
 ::HWND FindControl(::HWND parent, int id) {
     for (const KnownControl& known : knownControls) {
         if (known.control && known.parent == parent && known.id == id &&
-            ::IsWindow(known.control) && ::GetParent(known.control) == parent &&
-            ::GetDlgCtrlID(known.control) == id) {
+            ::IsWindow(known.control)) {
             return known.control;
         }
     }
@@ -430,7 +446,13 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     return FromNative(created);
 }
 
-BOOL DestroyWindow(HWND window) { return ::DestroyWindow(Window(window)); }
+BOOL DestroyWindow(HWND window) {
+    const ::BOOL destroyed = ::DestroyWindow(Window(window));
+    // The window's controls went with it; some may have been looked up while
+    // it was being destroyed.
+    ForgetKnownControls();
+    return destroyed;
+}
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcW(Window(window), message, wParam, lParam);
@@ -438,7 +460,11 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 
 LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value) {
     const ::HWND target = Window(window);
-    if (index != GWLP_WNDPROC) return ::SetWindowLongPtrW(target, index, value);
+    if (index != GWLP_WNDPROC) {
+        // A new id or parent makes the kept controls' answers wrong.
+        ForgetKnownControls();
+        return ::SetWindowLongPtrW(target, index, value);
+    }
     // Only windows of the program's own classes run program procedures.
     if (!IsProgramWindow(target)) return 0;
     const WNDPROC previous = ProgramProcedureOf(target);
@@ -471,7 +497,11 @@ HWND GetWindow(HWND window, UINT command) {
 HWND GetDlgItem(HWND window, int id) { return FromNative(FindControl(Window(window), id)); }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return SendConverted(Window(window), message, wParam, lParam);
+    const ::HWND target = Window(window);
+    // A window that is gone has no text: its queries give 0 and write
+    // nothing, where the wide ones would write an empty text.
+    if (IsTextQuery(message) && !::IsWindow(target)) return 0;
+    return SendConverted(target, message, wParam, lParam);
 }
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {

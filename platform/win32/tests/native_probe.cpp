@@ -115,6 +115,8 @@ bool IsVisible(win::HWND window) { return ::IsWindowVisible(Window(window)) != F
 bool IsWindow(win::HWND window) { return ::IsWindow(Window(window)) != FALSE; }
 int ControlId(win::HWND control) { return ::GetDlgCtrlID(Window(control)); }
 
+void DestroyNatively(win::HWND window) { ::DestroyWindow(Window(window)); }
+
 std::wstring Entry(win::HWND control, bool combo, int index) {
     const ::HWND target = Window(control);
     const ::LRESULT length =

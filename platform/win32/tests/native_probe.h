@@ -17,6 +17,8 @@ bool IsUnicodeWindow(win::HWND window);
 bool IsVisible(win::HWND window);
 bool IsWindow(win::HWND window);
 int ControlId(win::HWND control);
+// Destroyed by the system's own call, past the layer.
+void DestroyNatively(win::HWND window);
 
 // Entry `index` of a list box (or, with combo, of a combo box).
 std::wstring Entry(win::HWND control, bool combo, int index);

@@ -461,6 +461,69 @@ TEST_F(Win32Layer, ListEntriesReadBackWithByteLengths) {
     }
 }
 
+// The layer keeps the controls it has found; a control that is gone must not
+// stand in for the one made after it with the same id.
+TEST_F(Win32Layer, ControlMadeAgainWithTheSameIdIsTheOneAddressed) {
+    const struct {
+        const char* name;
+        void (*destroy)(HWND);
+    } ways[] = {
+        {"destroyed through the layer", [](HWND control) { win::DestroyWindow(control); }},
+        {"destroyed past the layer", probe::DestroyNatively},
+    };
+    const HWND parent = MakeWindow();
+    ASSERT_NE(parent, 0u);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const HWND first = MakeControl(parent, "LISTBOX", 0, kListId);
+        ASSERT_EQ(win::GetDlgItem(parent, kListId), first);
+        win::SendDlgItemMessageA(parent, kListId, win::LB_ADDSTRING, 0,
+                                 reinterpret_cast<LPARAM>("old"));
+        way.destroy(first);
+        const HWND second = MakeControl(parent, "LISTBOX", 0, kListId);
+        ASSERT_NE(second, 0u);
+        EXPECT_EQ(win::GetDlgItem(parent, kListId), second);
+        win::SendDlgItemMessageA(parent, kListId, win::LB_ADDSTRING, 0,
+                                 reinterpret_cast<LPARAM>("new"));
+        EXPECT_EQ(probe::Entry(second, false, 0), L"new");
+        EXPECT_EQ(win::SendDlgItemMessageA(parent, kListId, win::LB_GETCOUNT, 0, 0), 1);
+        win::DestroyWindow(second);
+        EXPECT_EQ(win::GetDlgItem(parent, kListId), 0u);
+        EXPECT_EQ(win::SendDlgItemMessageA(parent, kListId, win::LB_GETCOUNT, 0, 0), 0);
+    }
+}
+
+// A length query reads the whole entry and keeps it for the text query that
+// follows; only a text query of the same control and index may use it.
+TEST_F(Win32Layer, EntryReadForItsLengthServesOnlyTheTextQueryOfThatEntry) {
+    constexpr win::DWORD kSortedList = 0x0002;
+    const HWND parent = MakeWindow();
+    const HWND list = MakeControl(parent, "LISTBOX", kSortedList, kListId);
+    const HWND other = MakeControl(parent, "LISTBOX", 0, kListId + 1);
+    ASSERT_NE(list, 0u);
+    ASSERT_NE(other, 0u);
+    for (const char* label : {"b", "ccc"}) {
+        win::SendMessageA(list, win::LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label));
+    }
+    win::SendMessageA(other, win::LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("dddd"));
+    const auto text = [](HWND control, WPARAM index) {
+        char buffer[16] = {};
+        win::SendMessageA(control, win::LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer));
+        return std::string(buffer);
+    };
+
+    ASSERT_EQ(win::SendMessageA(list, win::LB_GETTEXTLEN, 0, 0), 1);
+    EXPECT_EQ(text(other, 0), "dddd") << "another control";
+    ASSERT_EQ(win::SendMessageA(list, win::LB_GETTEXTLEN, 0, 0), 1);
+    EXPECT_EQ(text(list, 1), "ccc") << "another index";
+    ASSERT_EQ(win::SendMessageA(list, win::LB_GETTEXTLEN, 0, 0), 1);
+    // Sorted: "aa" comes first, so entry 0 is no longer the one measured.
+    win::SendMessageA(list, win::LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("aa"));
+    EXPECT_EQ(text(list, 0), "aa") << "a message in between";
+    ASSERT_EQ(win::SendMessageA(list, win::LB_GETTEXTLEN, 1, 0), 1);
+    EXPECT_EQ(text(list, 1), "b") << "the entry measured";
+}
+
 TEST_F(Win32Layer, OtherMessagesPassThroughUnchanged) {
     const HWND parent = MakeWindow();
     const HWND list = MakeControl(parent, "LISTBOX", win::LBS_NOTIFY, kListId);
