@@ -127,12 +127,24 @@ def main():
     info("5. mini window with 1000 entries (ms; floor: the same copy, with the two buttons and "
          "the main window's hiding and disabling)", "open_full_ms", digits=1,
          floor_metric="open_full_as_mini_ms")
-    for program in ("mikazuki", "floor"):
-        cycle = cpu_sum(program, "open_full_cycle")
+    for program, prefix in (("mikazuki", "open_full_cycle"), ("floor", "open_full_cycle"),
+                            ("floor", "open_full_as_mini_cycle")):
+        cycle = cpu_sum(program, prefix)
         if cycle is not None:
-            values[(program, "open_full_cycle_cpu")] = [cycle]
+            values[(program, prefix + "_cpu")] = [cycle]
     info("5. mini window with 1000 entries opened and closed, CPU of process + wineserver (ms)",
          "open_full_cycle_cpu", digits=1)
+    # The bare floor never hides its main window, so it never repaints it on closing.
+    info("5. the same, CPU of process + wineserver (ms; floor: the copy with the two buttons and "
+         "the main window's hiding and disabling)", "open_full_cycle_cpu", digits=1,
+         floor_metric="open_full_as_mini_cycle_cpu")
+    # The same openings with both programs on the desktop, taking turns.
+    for floor_metric, what in (("side_floor_bare_ms", "drop-down of 1000 labels"),
+                               ("side_floor_from_list_ms", "the same, read from its own list"),
+                               ("side_floor_as_mini_ms", "the same copy, with the two buttons and "
+                                "the main window's hiding and disabling")):
+        info(f"5. taking turns, both on the desktop: mini window with 1000 entries (ms; floor: "
+             f"{what})", "side_mini_window_ms", digits=1, floor_metric=floor_metric)
     # 6. Size.
     m = median(values, "mikazuki", "exe_bytes")
     f = median(values, "floor", "exe_bytes")

@@ -19,7 +19,9 @@ rounds=3
 idle_seconds=30
 captures=1000
 extra_captures=100
-opens=5
+opens=15
+# Turns of each kind of opening with both programs on the desktop.
+side_opens=30
 # Extra starts per program and round, taking turns: start-up times scatter by
 # some 20 ms from one start to the next.
 startups=5
@@ -102,6 +104,17 @@ linux_pid_of() {
     [ -n "$newest" ] && echo "$newest"
 }
 
+# The same, waited for a few seconds; ends the run when there is none.
+wait_for_linux_pid() {
+    local pid
+    for _ in $(seq 50); do
+        pid=$(linux_pid_of "$1") && { echo "$pid"; return 0; }
+        sleep 0.1
+    done
+    log "no Linux process for $1"
+    exit 1
+}
+
 # utime + stime in clock ticks, and the run time of the live threads in ns.
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
 sched_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
@@ -160,15 +173,8 @@ run_one() {
         esac
     done <<<"$out"
 
-    local pid=""
-    for _ in $(seq 50); do
-        pid=$(linux_pid_of "$exe_win") && break
-        sleep 0.1
-    done
-    if [ -z "$pid" ]; then
-        log "no Linux process for $exe_win"
-        exit 1
-    fi
+    local pid
+    pid=$(wait_for_linux_pid "$exe_win")
 
     sleep "$settle_seconds"
     record "$round" "$program" rss_start_kib "$(rss_kib "$pid")"
@@ -219,6 +225,30 @@ for round in $(seq "$rounds"); do
     run_one "$round" mikazuki "$mikazuki_exe"
     run_one "$round" floor "$floor_exe"
 done
+# The openings once more, both programs on the desktop at once and taking
+# turns opening by opening, so that each figure meets the same load.
+side_by_side() {
+    local out key value program_pid floor_pid program_linux floor_linux
+    log "side by side: $captures captures, then $side_opens openings of each kind in turns"
+    out=$(drive start "$(windows_path "$mikazuki_exe")")
+    program_pid=$(sed -n 's/^windows_pid=//p' <<<"$out")
+    out=$(drive start "$(windows_path "$floor_exe")")
+    floor_pid=$(sed -n 's/^windows_pid=//p' <<<"$out")
+    program_linux=$(wait_for_linux_pid "$(windows_path "$mikazuki_exe")")
+    floor_linux=$(wait_for_linux_pid "$(windows_path "$floor_exe")")
+    sleep "$settle_seconds"
+    out=$(drive side-by-side "$program_pid" "$program_linux" "$floor_pid" "$floor_linux" \
+        "$wineserver_pid" "$captures" "$side_opens")
+    while IFS='=' read -r key value; do
+        case "$key" in
+            error) log "driver: $value"; exit 1 ;;
+            side_mini_window_*) record side mikazuki "$key" "$value" ;;
+            side_floor_*) record side floor "$key" "$value" ;;
+        esac
+    done <<<"$out"
+}
+side_by_side
+
 record 0 mikazuki exe_bytes "$(stat -c %s "$mikazuki_exe")"
 record 0 floor exe_bytes "$(stat -c %s "$floor_exe")"
 

@@ -14,6 +14,13 @@
 //       each opening timed, the CPU of batches read from /proc. For the floor:
 //       the same labels appended to its main list, resident memory, and OPENS
 //       openings of its drop-down window. Then the program is closed.
+//   mikazuki_bench_driver.exe side-by-side PROGRAM_WINDOWS_PID PROGRAM_LINUX_PID
+//                                 FLOOR_WINDOWS_PID FLOOR_LINUX_PID WINESERVER_PID
+//                                 CAPTURES OPENS
+//       Both programs running: CAPTURES captures into mikazuki, as many labels
+//       into the floor, then OPENS turns of: the mini window, the floor's
+//       drop-down window bare, read from its list, and as the mini window.
+//       Then both are closed.
 //   mikazuki_bench_driver.exe close WINDOWS_PID
 //       Closes the program's main window and waits for the process to end.
 //
@@ -547,6 +554,52 @@ int Work(const std::wstring& kind, DWORD windowsPid, long linuxPid, long serverP
     return 0;
 }
 
+// Both programs on the desktop at once, the program with CAPTURES captures and
+// the floor with as many labels, and their small windows opened in turns:
+// the program's mini window, the floor's drop-down window bare, read from its
+// list, and as the mini window. Taking turns in one run, each figure meets
+// the same load of the machine; apart, the load moves between them.
+int SideBySide(DWORD programPid, long programLinuxPid, DWORD floorPid, long floorLinuxPid,
+               long serverPid, int captures, int opens) {
+    Program program = FindProgram(programPid);
+    Program floor = FindProgram(floorPid);
+    CpuMeter programMeter{programLinuxPid, serverPid, {}, {}};
+    CpuMeter floorMeter{floorLinuxPid, serverPid, {}, {}};
+    StartTarget();
+    Captures(program, programMeter, 0, captures, "side_capture");
+    FillFloorList(floor, floorMeter, captures, "");
+    const struct {
+        const char* name;
+        UINT command;  // 0: the program's mini window
+    } turns[] = {
+        {"side_mini_window", 0},
+        {"side_floor_bare", bench::kFloorOpenDropDown},
+        {"side_floor_from_list", bench::kFloorOpenDropDownFromList},
+        {"side_floor_as_mini", bench::kFloorOpenMiniWindow},
+    };
+    std::vector<double> ms[sizeof turns / sizeof turns[0]];
+    for (int i = 0; i < opens; ++i) {
+        for (std::size_t t = 0; t < sizeof turns / sizeof turns[0]; ++t) {
+            const UINT command = turns[t].command;
+            if (command == 0) {
+                ms[t].push_back(TimeOpening(
+                    program, kDialogClass, captures,
+                    [&] { PostMessageW(program.main, WM_COMMAND, IDM_MINI_WINDOW, 0); },
+                    [](HWND mini) { PostMessageW(mini, WM_CLOSE, 0, 0); }));
+            } else {
+                ms[t].push_back(TimeOpening(
+                    floor, kDialogClass, captures,
+                    [&] { PostMessageW(floor.main, command, captures, 0); },
+                    [&](HWND) { PostMessageW(floor.main, bench::kFloorCloseDropDown, 0, 0); }));
+            }
+        }
+    }
+    for (std::size_t t = 0; t < sizeof turns / sizeof turns[0]; ++t) SayTimes(turns[t].name, ms[t]);
+    CloseProgram(program);
+    CloseProgram(floor);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -563,10 +616,17 @@ int wmain(int argc, wchar_t** argv) {
         return Work(argv[2], static_cast<DWORD>(_wtoi(argv[3])), _wtol(argv[4]), _wtol(argv[5]),
                     captures, extra, opens);
     }
+    if (argc >= 9 && std::wstring(argv[1]) == L"side-by-side") {
+        return SideBySide(static_cast<DWORD>(_wtoi(argv[2])), _wtol(argv[3]),
+                          static_cast<DWORD>(_wtoi(argv[4])), _wtol(argv[5]), _wtol(argv[6]),
+                          _wtoi(argv[7]), _wtoi(argv[8]));
+    }
     std::printf(
         "usage: mikazuki_bench_driver.exe start EXE\n"
         "       mikazuki_bench_driver.exe work KIND WINDOWS_PID LINUX_PID WINESERVER_PID "
         "[CAPTURES EXTRA OPENS]\n"
+        "       mikazuki_bench_driver.exe side-by-side PROGRAM_WINDOWS_PID PROGRAM_LINUX_PID "
+        "FLOOR_WINDOWS_PID FLOOR_LINUX_PID WINESERVER_PID CAPTURES OPENS\n"
         "       mikazuki_bench_driver.exe close WINDOWS_PID\n");
     return 2;
 }
