@@ -31,8 +31,10 @@ if [ "$need_install" = 1 ]; then
   apt-get install -y -q wine wine32:i386
 fi
 
-# A Japanese locale, so that Wine can also run with the ANSI code page 932.
-if ! locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$'; then
+# A Japanese and an English locale: the Wine tests run under the ANSI code
+# pages 932 and 1252.
+if ! locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$' ||
+   ! locale -a 2>/dev/null | grep -qi '^en_US.utf8$'; then
   if [ "$(id -u)" = 0 ]; then
     sed -i 's/^# *ja_JP.UTF-8/ja_JP.UTF-8/; s/^# *en_US.UTF-8/en_US.UTF-8/' /etc/locale.gen
     locale-gen

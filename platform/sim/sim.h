@@ -74,6 +74,10 @@ constexpr int kDefaultScreenWidth = 1024;
 constexpr int kDefaultScreenHeight = 768;
 // Height of one list box or combo box entry, for clicks on an entry.
 constexpr int kListItemHeight = 13;
+// Height of an entry in the system font, which a list box has when it is made:
+// a list box without LBS_NOINTEGRALHEIGHT is then shrunk to whole entries of
+// it (inside its edge), as Wine does (asked 109 high, it becomes 98).
+constexpr int kSystemFontListItemHeight = 16;
 // GetModuleHandleA(NULL).
 constexpr win::HINSTANCE kModuleInstance = 0x00400000;
 // GetSysColor(COLOR_BTNFACE).

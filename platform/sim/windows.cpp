@@ -101,17 +101,33 @@ void PlaceAtFrontOfBand(WindowRec* w) {
     z.insert(pos, w->handle);
 }
 
+// The window's place as WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED carry it.
+WindowPosRecord PosRecordOf(const WindowRec* w, HWND after, UINT flags) {
+    return WindowPosRecord{w->handle,
+                           after,
+                           w->rect.left,
+                           w->rect.top,
+                           w->rect.right - w->rect.left,
+                           w->rect.bottom - w->rect.top,
+                           flags};
+}
+
 void SendPosChange(WindowRec* w, HWND after, UINT flags) {
-    WindowPosRecord pos{w->handle,
-                        after,
-                        w->rect.left,
-                        w->rect.top,
-                        w->rect.right - w->rect.left,
-                        w->rect.bottom - w->rect.top,
-                        flags};
+    WindowPosRecord pos = PosRecordOf(w, after, flags);
     Send(w->handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     if (!Win(w->handle)) return;
     Send(w->handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+}
+
+// The height a list box takes when it is made: whole entries of the system
+// font inside its edge, unless LBS_NOINTEGRALHEIGHT keeps the asked one.
+int WholeEntriesHeight(DWORD style, DWORD exStyle, int height) {
+    constexpr DWORD kNoIntegralHeight = 0x0100;  // LBS_NOINTEGRALHEIGHT
+    if (style & kNoIntegralHeight) return height;
+    const int edges = (exStyle & WS_EX_STATICEDGE) ? 2 : 0;
+    const int inside = height - edges;
+    if (inside < sim::kSystemFontListItemHeight) return height;
+    return edges + inside / sim::kSystemFontListItemHeight * sim::kSystemFontListItemHeight;
 }
 
 void MarkShown(WindowRec* w) {
@@ -350,6 +366,7 @@ HWND CreateWindowImpl(DWORD exStyle, const char* className, const char* windowNa
     }
     width = std::max(width, 0);
     height = std::max(height, 0);
+    if (w->proc == ListBoxProc) height = WholeEntriesHeight(style, exStyle, height);
     w->rect = RECT{x, y, x + width, y + height};
     if (style & WS_CHILD) {
         parentRec->children.push_back(h);  // new children go to the back
@@ -557,13 +574,7 @@ BOOL SetWindowPosImpl(HWND window, HWND insertAfter, int x, int y, int cx, int c
         w->style &= ~WS_VISIBLE;
     }
     if (!w->foreign) {
-        WindowPosRecord pos{window,
-                            insertAfter,
-                            w->rect.left,
-                            w->rect.top,
-                            w->rect.right - w->rect.left,
-                            w->rect.bottom - w->rect.top,
-                            flags};
+        WindowPosRecord pos = PosRecordOf(w, insertAfter, flags);
         Send(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
         if (!Win(window)) return TRUE;
     }

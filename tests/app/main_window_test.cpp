@@ -95,6 +95,10 @@ class MainWindowTest : public ProgramTest {
 
 // ---------------------------------------------------------------- creation
 
+// Asked 109 high: 6 whole entries of the system font inside the static edge,
+// as Wine shows it.
+constexpr int kMainListShownHeight = 98;
+
 TEST_F(MainWindowTest, BuildsTheTenControlsInTableOrderEachGivenTheMainFontAtOnce) {
     HWND main = 0;
     std::vector<HWND> children;
@@ -124,7 +128,9 @@ TEST_F(MainWindowTest, BuildsTheTenControlsInTableOrderEachGivenTheMainFontAtOnc
         EXPECT_EQ(row.x, s.rect.left - origin.x);
         EXPECT_EQ(row.y, s.rect.top - origin.y);
         EXPECT_EQ(row.width, s.rect.right - s.rect.left);
-        EXPECT_EQ(row.height, s.rect.bottom - s.rect.top);
+        // The list box, made in the system font, keeps whole entries of it.
+        const int shownHeight = row.id == IDC_MAIN_LIST ? kMainListShownHeight : row.height;
+        EXPECT_EQ(shownHeight, s.rect.bottom - s.rect.top);
         EXPECT_EQ(font, s.font);
     }
 

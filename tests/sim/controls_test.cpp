@@ -45,6 +45,38 @@ TEST_F(ControlsTest, ListBoxAppendsAndReadsBackEntries) {
     EXPECT_EQ(Send(list, LB_GETCURSEL), LB_ERR);
 }
 
+// A list box is made whole entries of the system font high (inside its edge),
+// as the real platform makes it, unless LBS_NOINTEGRALHEIGHT is given.
+TEST_F(ControlsTest, ListBoxIsMadeWholeEntriesHigh) {
+    constexpr DWORD kNoIntegralHeight = 0x0100;
+    const struct {
+        const char* name;
+        DWORD style;
+        DWORD exStyle;
+        int asked;
+        int shown;
+    } cases[] = {
+        {"the main list: static edge, 109 asked", 0, WS_EX_STATICEDGE, 109, 98},
+        {"no edge", 0, 0, 109, 96},
+        {"already whole", 0, WS_EX_STATICEDGE, 98, 98},
+        {"LBS_NOINTEGRALHEIGHT keeps the asked height", kNoIntegralHeight, WS_EX_STATICEDGE, 109,
+         109},
+        {"less than one entry stays as asked", 0, WS_EX_STATICEDGE, 10, 10},
+    };
+    int id = 2000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND list = CreateWindowExA(c.exStyle, "LISTBOX", "", WS_CHILD | WS_VISIBLE | c.style,
+                                          0, 0, 200, c.asked, window, static_cast<HMENU>(id++),
+                                          GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(list, 0u);
+        RECT r{};
+        GetWindowRect(list, &r);
+        EXPECT_EQ(r.bottom - r.top, c.shown);
+        EXPECT_EQ(r.right - r.left, 200);
+    }
+}
+
 TEST_F(ControlsTest, ListBoxCaretAndSelectionMoveApartOrTogether) {
     HWND list = MakeChild(window, "LISTBOX", 1000, LBS_NOTIFY, {9, 82, 408, 191});
     for (const char* t : {"a", "b", "c"}) Add(list, LB_ADDSTRING, t);
