@@ -20,16 +20,11 @@ namespace {
 using win::DWORD;
 using win::HWND;
 
-const char kSeparator[] = "/\\/";
 // Right of where the main window and the mini window stand.
 constexpr win::RECT kFirstPlace{600, 100, 800, 180};
 constexpr win::RECT kSecondPlace{600, 200, 800, 280};
 constexpr win::RECT kThirdPlace{600, 300, 800, 380};
 constexpr std::size_t kOneMiB = 1024 * 1024;
-
-std::string Label(const std::string& title, int index) {
-    return title + kSeparator + std::to_string(index);
-}
 
 class HostileWindowTest : public ProgramTest {
   protected:

@@ -23,7 +23,6 @@ const char kSuccessBefore[] = "ウインドウの取得ができました！\r\n
 const char kSuccessAfter[] = "』です。（わからなければ無視してください）";
 const char kNotFoundText[] = "ウインドウが見つかりませんでした";
 const char kNotFoundCaption[] = "Could'n find.";
-const char kSeparator[] = "/\\/";
 
 // Far right of the main window, so that nothing of the program covers them.
 constexpr win::RECT kTargetPlace{600, 400, 800, 500};
@@ -35,10 +34,6 @@ constexpr int kEmptyY = 750;
 
 std::string SuccessText(const std::string& digits) {
     return kSuccessBefore + digits + kSuccessAfter;
-}
-
-std::string Label(const std::string& title, int index) {
-    return title + kSeparator + std::to_string(index);
 }
 
 // Every tick of the hover-capture timer that a recorded loop dispatched.

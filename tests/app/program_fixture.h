@@ -16,6 +16,11 @@
 
 namespace mikazuki {
 
+// The label the program lists for a title captured into slot `index`.
+inline std::string Label(const std::string& title, int index) {
+    return title + "/\\/" + std::to_string(index);
+}
+
 // One control of a window's table as the user gets it.
 struct ControlRow {
     int id;

@@ -18,10 +18,6 @@ using win::HWND;
 constexpr win::RECT kFirstPlace{600, 100, 800, 200};
 constexpr win::RECT kSecondPlace{600, 250, 800, 350};
 
-std::string Label(const std::string& title, int index) {
-    return title + "/\\/" + std::to_string(index);
-}
-
 class ShowHideTest : public ProgramTest {
   protected:
     void SetUp() override {
