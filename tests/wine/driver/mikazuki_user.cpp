@@ -235,14 +235,22 @@ void CaptureByUserListedAs(const Mikazuki& m, HWND target, const std::wstring& t
         500);
 }
 
-void PickEntry(const Mikazuki& m, int index, DWORD deadlineMs) {
-    HWND list = GetDlgItem(m.main, IDC_MAIN_LIST);
-    int height = static_cast<int>(SendTo(list, LB_GETITEMHEIGHT, 0, 0));
-    int top = static_cast<int>(SendTo(list, LB_GETTOPINDEX, 0, 0));
+namespace {
+
+// A point on the screen inside entry `index` of a list, `dx` pixels from its left.
+POINT EntryPoint(HWND list, int index, int dx) {
+    const int height = static_cast<int>(SendTo(list, LB_GETITEMHEIGHT, 0, 0));
+    const int top = static_cast<int>(SendTo(list, LB_GETTOPINDEX, 0, 0));
     POINT origin{0, 0};
     ClientToScreen(list, &origin);
-    POINT aim{origin.x + 30, origin.y + (index - top) * height + height / 2};
-    Click(aim);
+    return POINT{origin.x + dx, origin.y + (index - top) * height + height / 2};
+}
+
+}  // namespace
+
+void PickEntry(const Mikazuki& m, int index, DWORD deadlineMs) {
+    HWND list = GetDlgItem(m.main, IDC_MAIN_LIST);
+    Click(EntryPoint(list, index, 30));
     WaitFor(
         L"entry " + std::to_wstring(index) + L" has the caret",
         [&] { return SendTo(list, LB_GETCARETINDEX, 0, 0) == index; }, deadlineMs);
@@ -535,11 +543,7 @@ void PickMiniEntry(const Mikazuki& m, HWND mini, int index) {
             return dropped != nullptr && SendTo(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
         },
         3000);
-    int height = static_cast<int>(SendTo(dropped, LB_GETITEMHEIGHT, 0, 0));
-    int top = static_cast<int>(SendTo(dropped, LB_GETTOPINDEX, 0, 0));
-    POINT origin{0, 0};
-    ClientToScreen(dropped, &origin);
-    POINT aim{origin.x + 20, origin.y + (index - top) * height + height / 2};
+    const POINT aim = EntryPoint(dropped, index, 20);
     MoveMouse(aim);
     Click(aim);
     WaitFor(
