@@ -577,9 +577,9 @@ int SideBySide(DWORD programPid, long programLinuxPid, DWORD floorPid, long floo
         {"side_floor_from_list", bench::kFloorOpenDropDownFromList},
         {"side_floor_as_mini", bench::kFloorOpenMiniWindow},
     };
-    std::vector<double> ms[sizeof turns / sizeof turns[0]];
+    std::vector<double> ms[std::size(turns)];
     for (int i = 0; i < opens; ++i) {
-        for (std::size_t t = 0; t < sizeof turns / sizeof turns[0]; ++t) {
+        for (std::size_t t = 0; t < std::size(turns); ++t) {
             const UINT command = turns[t].command;
             if (command == 0) {
                 ms[t].push_back(TimeOpening(
@@ -594,7 +594,7 @@ int SideBySide(DWORD programPid, long programLinuxPid, DWORD floorPid, long floo
             }
         }
     }
-    for (std::size_t t = 0; t < sizeof turns / sizeof turns[0]; ++t) SayTimes(turns[t].name, ms[t]);
+    for (std::size_t t = 0; t < std::size(turns); ++t) SayTimes(turns[t].name, ms[t]);
     CloseProgram(program);
     CloseProgram(floor);
     return 0;
