@@ -11,6 +11,7 @@
 #include "app/tray.h"
 #include "core/captured_windows.h"
 #include "resources/resource.h"
+#include "resources/version.h"
 #include "secondary/secondary_host.h"
 
 namespace mikazuki {
@@ -23,7 +24,7 @@ bool mainWindowDestroyed;
 namespace {
 
 const char kProgramTitle[] = "Mikazuki";
-const char kVersion[] = "0.1";
+const char kVersion[] = MIKAZUKI_VERSION;
 const char kCaptionVersionPrefix[] = " Ver.";
 const char kAboutWindowKey[] = "Version";
 const char kMiniWindowKey[] = "small";

@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   xvfb xauth imagemagick x11-utils
   fonts-ipafont fonts-wine locales
-  python3 valgrind
+  python3 python3-pefile valgrind
 )
 
 need_install=0

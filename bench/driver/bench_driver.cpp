@@ -4,8 +4,8 @@
 //
 //   mikazuki_bench_driver.exe start EXE
 //       Starts EXE and measures the start-up: launch until its main window
-//       (class NORMAL0, caption "Mikazuki Ver.0.1") is visible, and until the
-//       program answers a message. Leaves the program running.
+//       (class NORMAL0, caption "Mikazuki Ver." and the version) is visible,
+//       and until the program answers a message. Leaves the program running.
 //   mikazuki_bench_driver.exe work KIND WINDOWS_PID LINUX_PID WINESERVER_PID
 //                                 [CAPTURES EXTRA OPENS]
 //       KIND is "mikazuki" or "floor". For mikazuki: CAPTURES captures through
@@ -36,11 +36,12 @@
 
 #include "bench/bench_protocol.h"
 #include "resources/resource.h"
+#include "resources/version.h"
 
 namespace {
 
 const wchar_t kMainClass[] = L"NORMAL0";
-const wchar_t kMainCaption[] = L"Mikazuki Ver.0.1";
+const wchar_t kMainCaption[] = L"Mikazuki Ver." MIKAZUKI_VERSION;
 const wchar_t kDialogClass[] = L"NORMALDLG";
 const wchar_t kMessageBoxClass[] = L"#32770";
 const wchar_t kSuccessCaption[] = L"Success";

@@ -15,6 +15,7 @@
 
 #include "bench/bench_protocol.h"
 #include "resources/resource.h"
+#include "resources/version.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr DWORD kDropDownListStyle =
 
 const char kMainClass[] = "NORMAL0";
 const char kDropDownClass[] = "NORMALDLG";
-const char kCaption[] = "Mikazuki Ver.0.1";
+const char kCaption[] = "Mikazuki Ver." MIKAZUKI_VERSION;
 const char kDropDownCaption[] = "縮小";
 const char kFontFace[] = "ＭＳ Ｐゴシック";
 const char kSeparator[] = "/\\/";

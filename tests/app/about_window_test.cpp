@@ -76,7 +76,7 @@ TEST_P(AboutPlaceTest, ShowsCaptionAndVersionCentredAHundredPixelsAboveTheMiddle
     });
     EXPECT_EQ(0, RunWith([] {}));
     EXPECT_EQ("Version Information", about.title);
-    EXPECT_EQ("0.1", version);
+    EXPECT_EQ(MIKAZUKI_EXPECTED_VERSION, version);
     EXPECT_TRUE(about.visible);
     EXPECT_EQ(c.left, about.rect.left);
     EXPECT_EQ(c.top, about.rect.top);
@@ -130,7 +130,8 @@ TEST_F(AboutWindowTest, MakesItsSixControlsInOrderEachGivenTheAboutFontThenIniti
         expected.push_back(
             {"SetWindowTextA", {{"window", about}, {"text", "Version Information"}}});
         expected.push_back(
-            {"SetDlgItemTextA", {{"window", about}, {"id", IDC_ABOUT_VERSION}, {"text", "0.1"}}});
+            {"SetDlgItemTextA",
+             {{"window", about}, {"id", IDC_ABOUT_VERSION}, {"text", MIKAZUKI_EXPECTED_VERSION}}});
         expected.push_back({"GetWindowRect", {{"window", about}}});
         expected.push_back({"SetWindowPos", {{"window", about}, {"x", 337}, {"y", 208}}});
         expected.push_back({"ShowWindow", {{"window", about}, {"command", win::SW_SHOW}}});

@@ -460,9 +460,9 @@ TEST_F(HoverCaptureTest, ProgramsOwnWindowAndControlsAreCapturedLikeAnyOther) {
     EXPECT_EQ(0, Run());
     EXPECT_EQ(box, CapturedHandleAt(0));
     EXPECT_EQ(main, CapturedHandleAt(1));
-    EXPECT_EQ(
-        (std::vector<std::string>{Label("ハンドルを取得する", 0), Label("Mikazuki Ver.0.1", 1)}),
-        sim::Entries(list_));
+    EXPECT_EQ((std::vector<std::string>{Label("ハンドルを取得する", 0),
+                                        Label("Mikazuki Ver." MIKAZUKI_EXPECTED_VERSION, 1)}),
+              sim::Entries(list_));
 }
 
 // ---------------------------------------------------------------- the mini window's list

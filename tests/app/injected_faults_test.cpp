@@ -575,7 +575,8 @@ TEST(InjectedFaultsTest, ScenarioWithoutFailuresDoesEveryStepItSetsOutTo) {
                   .find(R"(topmost, list ["Alpha/\x5C/0" | "Beta/\x5C/1"], main hidden)"))
         << Seen(run, "mini window");
     EXPECT_EQ("main shown, enabled", Seen(run, "after the mini window"));
-    EXPECT_EQ(R"(caption "Version Information", version "0.1", repainted onto [own STATIC 1010])",
+    EXPECT_EQ(R"(caption "Version Information", version ")" MIKAZUKI_EXPECTED_VERSION
+              R"(", repainted onto [own STATIC 1010])",
               Seen(run, "About window"));
     EXPECT_EQ("main shown, enabled", Seen(run, "after the About window"));
     EXPECT_EQ("icon, main hidden", Seen(run, "in the tray"));

@@ -24,7 +24,7 @@ using win::UINT;
 using win::WORD;
 using win::WPARAM;
 
-const char kCaption[] = "Mikazuki Ver.0.1";
+const char kCaption[] = "Mikazuki Ver." MIKAZUKI_EXPECTED_VERSION;
 constexpr int kMainX = 149;
 constexpr int kMainY = 84;
 constexpr int kMainWidth = 425;
@@ -206,7 +206,7 @@ TEST_F(MainWindowTest, RightAfterStartUpShowsItsCaptionShowCheckedAnEmptyListAnd
     ASSERT_TRUE(keepVisible.has_value());
     EXPECT_EQ(100u, keepVisible->period);
     EXPECT_FALSE(keepVisible->hasCallback);
-    EXPECT_EQ("0.1", version);
+    EXPECT_EQ(MIKAZUKI_EXPECTED_VERSION, version);
     EXPECT_EQ(main, stored);
 }
 

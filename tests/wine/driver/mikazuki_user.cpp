@@ -8,7 +8,7 @@
 
 namespace driver {
 
-const wchar_t kMainCaption[] = L"Mikazuki Ver.0.1";
+const wchar_t kMainCaption[] = L"Mikazuki Ver." MIKAZUKI_EXPECTED_VERSION;
 const wchar_t kSeparator[] = L"/\\/";
 
 namespace {

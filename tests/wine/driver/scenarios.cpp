@@ -68,7 +68,7 @@ const ControlSeen kAboutControls[] = {
     {IDC_ABOUT_CLOSE, L"Button", L"らじゃ♪", {249, 73, 249 + 88, 73 + 40}},
     {IDC_ABOUT_TITLE, L"Static", L"Mikazuki", {16, 10, 16 + 232, 10 + 12}},
     {IDC_ABOUT_VERSION_LABEL, L"Static", L"Version", {32, 31, 32 + 50, 31 + 12}},
-    {IDC_ABOUT_VERSION, L"Static", L"0.1", {80, 30, 80 + 43, 30 + 15}},
+    {IDC_ABOUT_VERSION, L"Static", L"" MIKAZUKI_EXPECTED_VERSION, {80, 30, 80 + 43, 30 + 15}},
     {IDC_ABOUT_EDITION, L"Static", L"Edition", {130, 31, 130 + 50, 31 + 12}},
 };
 

@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Checks the outside of a built mikazuki.exe, as a Windows user meets it.
+
+It must be a GUI program for 32-bit Windows that loads no DLL beyond the
+system's own (SHELL32 is loaded on first use, not imported), with ASLR and NX
+on, carry no link time and no machine path, and carry the version block that
+Explorer shows: Japanese and English texts, the project's version and the
+licence's copyright line.
+"""
+import argparse
+import sys
+
+import pefile
+
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"}
+JAPANESE_BLOCK = "041103a4"  # language 0x0411, code page 932
+ENGLISH_BLOCK = "040904b0"  # language 0x0409, Unicode
+
+
+def version_blocks(pe):
+    blocks = {}
+    for info in getattr(pe, "FileInfo", []) or []:
+        for entry in info:
+            for table in getattr(entry, "StringTable", []):
+                key = table.LangID.decode().lower()
+                blocks[key] = {k.decode(): v.decode("utf-8") for k, v in table.entries.items()}
+    return blocks
+
+
+def translations(data):
+    """The (language, code page) pairs of VarFileInfo's Translation entry, read
+    from the file's bytes: pefile keeps only the last pair."""
+    key = "Translation\0".encode("utf-16-le")
+    at = data.find(key)
+    if at < 6:
+        return []
+    value_length = int.from_bytes(data[at - 4:at - 2], "little")  # wValueLength, in bytes
+    value = at + len(key)
+    value += -(value - (at - 6)) % 4  # the value starts on a 32-bit boundary of the entry
+    pairs = []
+    for offset in range(value, value + value_length, 4):
+        pairs.append((int.from_bytes(data[offset:offset + 2], "little"),
+                      int.from_bytes(data[offset + 2:offset + 4], "little")))
+    return pairs
+
+
+def copyright_line(licence_path):
+    with open(licence_path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("Copyright"):
+                return line.strip()
+    return None
+
+
+def check(exe_path, version, licence_path, machine_paths):
+    faults = []
+    with open(exe_path, "rb") as f:
+        data = f.read()
+    pe = pefile.PE(data=data)
+
+    if pe.FILE_HEADER.Machine != pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"]:
+        faults.append("not a 32-bit x86 program")
+    if pe.OPTIONAL_HEADER.Subsystem != pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"]:
+        faults.append("not a GUI program (subsystem %d)" % pe.OPTIONAL_HEADER.Subsystem)
+
+    characteristics = pe.OPTIONAL_HEADER.DllCharacteristics
+    if not characteristics & pefile.DLL_CHARACTERISTICS["IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE"]:
+        faults.append("ASLR off (no dynamic base)")
+    if pe.FILE_HEADER.Characteristics & pefile.IMAGE_CHARACTERISTICS["IMAGE_FILE_RELOCS_STRIPPED"]:
+        faults.append("ASLR impossible (relocations stripped)")
+    if not characteristics & pefile.DLL_CHARACTERISTICS["IMAGE_DLLCHARACTERISTICS_NX_COMPAT"]:
+        faults.append("NX off")
+
+    imported = sorted(entry.dll.decode() for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []))
+    for dll in imported:
+        if dll.lower() not in SYSTEM_DLLS:
+            faults.append("imports %s, beyond the system's DLLs" % dll)
+
+    if pe.FILE_HEADER.TimeDateStamp != 0:
+        faults.append("link time stamp %#x in the headers" % pe.FILE_HEADER.TimeDateStamp)
+    for path in machine_paths:
+        for form in (path.encode(), path.encode("utf-16-le")):
+            if form in data:
+                faults.append("the machine path %s is in the file" % path)
+                break
+
+    blocks = version_blocks(pe)
+    expected_copyright = copyright_line(licence_path)
+    for key in (JAPANESE_BLOCK, ENGLISH_BLOCK):
+        block = blocks.get(key)
+        if block is None:
+            faults.append("no version block %s" % key)
+            continue
+        expected = {
+            "ProductName": "Mikazuki",
+            "OriginalFilename": "mikazuki.exe",
+            "FileVersion": version,
+            "ProductVersion": version,
+            "LegalCopyright": expected_copyright,
+        }
+        for name, value in expected.items():
+            if block.get(name) != value:
+                faults.append("block %s: %s is %r, not %r" % (key, name, block.get(name), value))
+    description = blocks.get(JAPANESE_BLOCK, {}).get("FileDescription", "")
+    if not any("\u3040" <= c <= "\u30ff" or "\u4e00" <= c <= "\u9fff" for c in description):
+        faults.append("the Japanese FileDescription %r has no Japanese" % description)
+    if (0x411, 932) not in translations(data):
+        faults.append("no Japanese (0x411, 932) translation entry")
+
+    fixed = pe.VS_FIXEDFILEINFO[0] if getattr(pe, "VS_FIXEDFILEINFO", None) else None
+    parts = [int(p) for p in version.split(".")] + [0, 0, 0]
+    if fixed is None or (fixed.FileVersionMS, fixed.FileVersionLS) != (
+            parts[0] << 16 | parts[1], parts[2] << 16):
+        faults.append("the fixed file version is not %s" % version)
+
+    return imported, faults
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("exe")
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--license", required=True)
+    parser.add_argument("--machine-path", action="append", default=[],
+                        help="a folder of this machine that must not be in the file")
+    args = parser.parse_args()
+    imported, faults = check(args.exe, args.version, args.license, args.machine_path)
+    print("%s imports: %s" % (args.exe, ", ".join(imported)))
+    for fault in faults:
+        print("rejected: " + fault)
+    sys.exit(1 if faults else 0)
+
+
+if __name__ == "__main__":
+    main()
