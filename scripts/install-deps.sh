@@ -7,13 +7,16 @@ packages=(
   cmake make g++ clang-format clang libclang-rt-14-dev
   googletest libgtest-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   xvfb xauth imagemagick x11-utils
   fonts-ipafont fonts-wine locales
   python3 python3-pefile valgrind
 )
 
 need_install=0
-for p in "${packages[@]}" wine wine32:i386; do
+# Wine for 32-bit and, through wine64, 64-bit Windows (32-bit programs then
+# run under WoW64, as on a 64-bit Windows).
+for p in "${packages[@]}" wine wine32:i386 wine64; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     need_install=1
   fi
@@ -28,7 +31,7 @@ if [ "$need_install" = 1 ]; then
   dpkg --add-architecture i386
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${packages[@]}"
-  apt-get install -y -q wine wine32:i386
+  apt-get install -y -q wine wine32:i386 wine64
 fi
 
 # A Japanese and an English locale: the Wine tests run under the ANSI code

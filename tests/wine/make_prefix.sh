@@ -3,9 +3,11 @@
 # every program runs inside one 1024 x 768 shell desktop (taskbar, notification
 # area), and the program's face name is served by the IPA P Gothic font.
 #
-#   make_prefix.sh [--fresh] PREFIX [URL_HANDLER_EXE]
+#   make_prefix.sh [--fresh] [--arch win32|win64] PREFIX [URL_HANDLER_EXE]
 #
 # --fresh           remove PREFIX first (the tests' throwaway prefix).
+# --arch            win32 (the default): 32-bit Windows. win64: 64-bit Windows,
+#                   where 32-bit programs such as Mikazuki run under WoW64.
 # URL_HANDLER_EXE   a Windows program (Unix path) that the shell starts, with the
 #                   address as its argument, whenever an http or https address is
 #                   opened; without it the prefix keeps Wine's own browser.
@@ -13,11 +15,19 @@
 set -euo pipefail
 
 fresh=0
-if [ "${1:-}" = "--fresh" ]; then
-    fresh=1
-    shift
-fi
-prefix=${1:?usage: make_prefix.sh [--fresh] PREFIX [URL_HANDLER_EXE]}
+arch=win32
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --fresh) fresh=1; shift ;;
+        --arch) arch=${2:?--arch needs win32 or win64}; shift 2 ;;
+        *) break ;;
+    esac
+done
+case "$arch" in
+    win32|win64) ;;
+    *) echo "make_prefix: unknown --arch $arch" >&2; exit 1 ;;
+esac
+prefix=${1:?usage: make_prefix.sh [--fresh] [--arch win32|win64] PREFIX [URL_HANDLER_EXE]}
 url_handler=${2:-}
 
 case "$prefix" in
@@ -40,7 +50,14 @@ fi
 start=$(date +%s)
 if [ ! -f "$prefix/system.reg" ]; then
     mkdir -p "$prefix"
-    wineboot -i
+    # With Debian's wine64 installed a new prefix would be 64-bit: say which.
+    WINEARCH=$arch wineboot -i
+    # The server writes the registry files when it ends.
+    wineserver -w
+fi
+if ! grep -qx "#arch=$arch" "$prefix/system.reg"; then
+    echo "make_prefix: $prefix is not a $arch prefix ($(grep -m1 '^#arch=' "$prefix/system.reg"))" >&2
+    exit 1
 fi
 
 # Wine's own fonts (Tahoma for dialogs and menus, Marlett for the caption
