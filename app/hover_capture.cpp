@@ -6,11 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/main_window.h"
+#include "app/program_state.h"
 #include "core/captured_windows.h"
 #include "platform/platform.h"
 #include "resources/resource.h"
-#include "secondary/secondary_host.h"
 
 namespace mikazuki {
 
@@ -48,8 +47,8 @@ void ListCapturedWindow(HWND window, std::int32_t slot) {
     FormatEntryLabel(title != nullptr ? title : "", titleLength, slot, text);
 
     const LPARAM entry = reinterpret_cast<LPARAM>(text);
-    SendDlgItemMessageA(mainWindow, IDC_MAIN_LIST, LB_ADDSTRING, 0, entry);
-    SendDlgItemMessageA(miniWindow, IDC_MINI_LIST, CB_ADDSTRING, 0, entry);
+    SendDlgItemMessageA(program.mainWindow, IDC_MAIN_LIST, LB_ADDSTRING, 0, entry);
+    SendDlgItemMessageA(program.miniWindow, IDC_MINI_LIST, CB_ADDSTRING, 0, entry);
     std::free(label);
     std::free(title);
 }
@@ -59,18 +58,19 @@ void ListCapturedWindow(HWND window, std::int32_t slot) {
 // Normally one key-state query; the box is asked only while Enter is seen.
 void HoverCaptureTick() {
     if (GetAsyncKeyState(VK_RETURN) == 0) return;
-    if (SendDlgItemMessageA(mainWindow, IDC_CAPTURE_CHECK, BM_GETCHECK, 0, 0) != BST_CHECKED) {
+    if (SendDlgItemMessageA(program.mainWindow, IDC_CAPTURE_CHECK, BM_GETCHECK, 0, 0) !=
+        BST_CHECKED) {
         return;
     }
     // Unchecked first: the ticks that come while the capture's message box is
     // open, Enter closing it included, stop at the check.
-    SendDlgItemMessageA(mainWindow, IDC_CAPTURE_CHECK, BM_SETCHECK, BST_UNCHECKED, 0);
+    SendDlgItemMessageA(program.mainWindow, IDC_CAPTURE_CHECK, BM_SETCHECK, BST_UNCHECKED, 0);
     CaptureWindowUnderCursor();
 }
 
 void CaptureWindowUnderCursor() {
     if (CapturedTableIsFull()) {
-        MessageBoxA(mainWindow, kTableFullText, kTableFullCaption, MB_ICONERROR);
+        MessageBoxA(program.mainWindow, kTableFullText, kTableFullCaption, MB_ICONERROR);
         return;
     }
     const std::int32_t slot = CapturedCount();
@@ -79,7 +79,7 @@ void CaptureWindowUnderCursor() {
     const HWND handle = WindowFromPoint(cursor);
     StoreCandidateHandle(handle);
     if (CapturedHandleAt(slot) == 0) {
-        MessageBoxA(mainWindow, kNotFoundText, kNotFoundCaption, MB_ICONERROR);
+        MessageBoxA(program.mainWindow, kNotFoundText, kNotFoundCaption, MB_ICONERROR);
         return;
     }
 
@@ -90,7 +90,7 @@ void CaptureWindowUnderCursor() {
     std::strcpy(report, kSuccessBefore);
     NumberToText(static_cast<std::uint32_t>(handle), report + std::strlen(report));
     std::strcat(report, kSuccessAfter);
-    MessageBoxA(mainWindow, report, kSuccessCaption, MB_ICONINFORMATION);
+    MessageBoxA(program.mainWindow, report, kSuccessCaption, MB_ICONINFORMATION);
 }
 
 }  // namespace mikazuki

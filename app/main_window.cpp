@@ -4,22 +4,20 @@
 
 #include <cstring>
 
-#include "app/controls.h"
 #include "app/hover_capture.h"
+#include "app/program_state.h"
+#include "app/shared_resources.h"
 #include "app/show_hide.h"
-#include "app/startup.h"
 #include "app/tray.h"
+#include "app/window_helpers.h"
 #include "core/captured_windows.h"
 #include "resources/resource.h"
 #include "resources/version.h"
-#include "secondary/secondary_host.h"
+#include "secondary/secondary_windows.h"
 
 namespace mikazuki {
 
 using namespace win;
-
-HWND mainWindow;
-bool mainWindowDestroyed;
 
 namespace {
 
@@ -32,7 +30,7 @@ const char kMiniWindowKey[] = "small";
 constexpr DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
 constexpr DWORD kRadio = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
 
-const ControlSpec kMainControls[] = {
+const ControlRow kMainControls[] = {
     {IDC_MAIN_LIST, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY,
      WS_EX_STATICEDGE, 9, 82, 399, 109},
     {IDC_SELECTED_TEXT, "STATIC", "選択したウインドウを", kText, 0, 41, 212, 109, 12},
@@ -51,19 +49,12 @@ const ControlSpec kMainControls[] = {
 };
 
 void ApplyActionButton() {
-    ApplyToListedWindow(ListSource::kMainList, ListCommand::kChosenByRadio);
+    ApplyToListedWindow(program.mainWindow, ListSource::kMainList, ListCommand::kChosenByRadio);
 }
-void OpenAboutWindow() { OpenSecondaryWindow(mainWindow, kAboutWindowKey); }
-void OpenMiniWindow() { OpenSecondaryWindow(mainWindow, kMiniWindowKey); }
+void OpenAboutWindow() { OpenSecondaryWindow(program.mainWindow, kAboutWindowKey); }
+void OpenMiniWindow() { OpenSecondaryWindow(program.mainWindow, kMiniWindowKey); }
 
-// Commands by id. A button counts only with the click code; menu commands
-// count whatever the code.
-struct CommandEntry {
-    WORD id;
-    bool buttonClickOnly;
-    void (*run)();
-};
-const CommandEntry kMainCommands[] = {
+const CommandRow kMainCommands[] = {
     {IDC_ACTION_BUTTON, true, ApplyActionButton},
     {IDM_ABOUT, false, OpenAboutWindow},
     {IDM_MINI_WINDOW, false, OpenMiniWindow},
@@ -71,28 +62,18 @@ const CommandEntry kMainCommands[] = {
 };
 
 void OnCreate(HWND window) {
-    mainWindow = window;
-    SetMenu(window, menuBar);
-    CreateControls(window, kMainControls, mainFont);
+    program.mainWindow = window;
+    SetMenu(window, program.menuBar);
+    CreateControls(window, kMainControls, program.mainFont);
     InitMainWindow();
 }
 
 void OnDestroy(HWND window) {
-    mainWindowDestroyed = true;
+    program.mainWindowDestroyed = true;
     RestoreAllCapturedWindows();
     ReleaseSharedResources();
     PostQuitMessage(0);
     SetMenu(window, 0);
-}
-
-void OnCommand(WPARAM wParam) {
-    const WORD id = LOWORD(wParam);
-    const WORD code = HIWORD(wParam);
-    for (const CommandEntry& command : kMainCommands) {
-        if (command.id != id) continue;
-        if (!command.buttonClickOnly || code == BN_CLICKED) command.run();
-        return;
-    }
 }
 
 void OnTimer(WPARAM timerId) {
@@ -102,17 +83,22 @@ void OnTimer(WPARAM timerId) {
 
 }  // namespace
 
+LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TrayFilter(window, message, wParam, lParam);
+    return MainHandler(window, message, wParam, lParam);
+}
+
 void InitMainWindow() {
-    versionText = kVersion;
+    std::memcpy(program.versionText, kVersion, sizeof kVersion);
     char caption[sizeof kProgramTitle + sizeof kCaptionVersionPrefix + sizeof kVersion];
     std::strcpy(caption, kProgramTitle);
     std::strcat(caption, kCaptionVersionPrefix);
-    std::strcat(caption, versionText);
-    SetWindowTextA(mainWindow, caption);
-    SendDlgItemMessageA(mainWindow, IDC_SHOW_RADIO, BM_SETCHECK, BST_CHECKED, 0);
-    CentreWindow(mainWindow, -150, -150);
-    SetTimer(mainWindow, kHoverCaptureTimer, kHoverCapturePeriod, nullptr);
-    SetTimer(mainWindow, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
+    std::strcat(caption, program.versionText);
+    SetWindowTextA(program.mainWindow, caption);
+    SendDlgItemMessageA(program.mainWindow, IDC_SHOW_RADIO, BM_SETCHECK, BST_CHECKED, 0);
+    CentreWindow(program.mainWindow, -150, -150);
+    SetTimer(program.mainWindow, kHoverCaptureTimer, kHoverCapturePeriod, nullptr);
+    SetTimer(program.mainWindow, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
 }
 
 LRESULT MainHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -127,7 +113,7 @@ LRESULT MainHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             DestroyWindow(window);
             return 0;
         case WM_COMMAND:
-            OnCommand(wParam);
+            RunCommand(wParam, kMainCommands);
             return 0;
         case WM_TIMER:
             OnTimer(wParam);

@@ -5,10 +5,9 @@
 
 namespace mikazuki {
 
-extern win::HWND mainWindow;
-// Set when the main window's destruction has begun ending the program.
-extern bool mainWindowDestroyed;
-
+// Class procedure of the main window: tray filter, then the main handler.
+win::LRESULT MainWindowProc(win::HWND window, win::UINT message, win::WPARAM wParam,
+                            win::LPARAM lParam);
 win::LRESULT MainHandler(win::HWND window, win::UINT message, win::WPARAM wParam,
                          win::LPARAM lParam);
 void InitMainWindow();

@@ -1,9 +1,44 @@
-// The program-wide variables back at their start values, for a fresh run of the
-// program inside one test process. The program itself never calls this.
+// The program's state: every program-wide variable, in one place. The table of
+// captured windows keeps its own (core/captured_windows.h).
 #pragma once
+
+#include "platform/platform.h"
+#include "resources/version.h"
 
 namespace mikazuki {
 
+// All zero at the start (so the program keeps it in no space of its file).
+struct ProgramState {
+    win::HWND mainWindow = 0;
+    win::HWND aboutWindow = 0;
+    win::HWND miniWindow = 0;
+    // Made at start-up, freed when the main window is destroyed.
+    win::HFONT mainFont = 0;
+    win::HFONT aboutFont = 0;
+    win::HFONT miniFont = 0;
+    win::HBRUSH buttonFaceBrush = 0;
+    win::HMENU menuBar = 0;
+    win::HMENU aboutPopup = 0;
+    win::HMENU windowPopup = 0;
+    // Empty until the main window is initialised.
+    char versionText[sizeof MIKAZUKI_VERSION];
+    // Set when the main window's destruction has begun ending the program.
+    bool mainWindowDestroyed = false;
+    // "TaskbarCreated", registered when the main window is created.
+    win::UINT taskbarCreatedMessage = 0;
+    // The window classes' records and the main loop's message, which the
+    // system reads while the program runs.
+    win::WNDCLASSEXA dialogClassRecord{};
+    win::WNDCLASSEXA mainClassRecord{};
+    win::MSG loopMessage{};
+    win::BOOL lastGetMessageResult = 0;
+};
+
+extern ProgramState program;
+
+// Everything back at its start value, the captured windows' table included,
+// for a fresh run of the program inside one test process. The program itself
+// never calls this.
 void ResetProgramState();
 
 }  // namespace mikazuki

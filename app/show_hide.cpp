@@ -5,11 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/main_window.h"
+#include "app/program_state.h"
 #include "core/captured_windows.h"
 #include "platform/platform.h"
 #include "resources/resource.h"
-#include "secondary/secondary_host.h"
 
 namespace mikazuki {
 
@@ -36,16 +35,14 @@ int ChosenShowCommand(ListCommand command) {
         case ListCommand::kChosenByRadio:
             break;
     }
-    const LRESULT show = SendDlgItemMessageA(mainWindow, IDC_SHOW_RADIO, BM_GETCHECK, 0, 0);
+    const LRESULT show = SendDlgItemMessageA(program.mainWindow, IDC_SHOW_RADIO, BM_GETCHECK, 0, 0);
     return show == BST_CHECKED ? SW_SHOWNORMAL : SW_HIDE;
 }
 
 }  // namespace
 
-void ApplyToListedWindow(ListSource source, ListCommand command) {
-    const bool mainList = source == ListSource::kMainList;
-    const ListSourceRow& row = mainList ? kMainListRow : kDropDownListRow;
-    const HWND window = mainList ? mainWindow : miniWindow;
+void ApplyToListedWindow(HWND window, ListSource source, ListCommand command) {
+    const ListSourceRow& row = source == ListSource::kMainList ? kMainListRow : kDropDownListRow;
 
     const LRESULT entry = SendDlgItemMessageA(window, row.control, row.indexQuery, 0, 0);
     const LRESULT length =

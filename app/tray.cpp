@@ -4,14 +4,12 @@
 
 #include <cstring>
 
-#include "app/main_window.h"
+#include "app/program_state.h"
 #include "resources/resource.h"
 
 namespace mikazuki {
 
 using namespace win;
-
-UINT taskbarCreatedMessage;
 
 namespace {
 
@@ -24,7 +22,7 @@ NOTIFYICONDATAA EmptyIconRecord() {
     NOTIFYICONDATAA record;
     std::memset(&record, 0, sizeof record);
     record.cbSize = kNotifyIconRecordSize;
-    record.hWnd = mainWindow;
+    record.hWnd = program.mainWindow;
     record.uID = kTrayIconId;
     return record;
 }
@@ -33,8 +31,8 @@ NOTIFYICONDATAA EmptyIconRecord() {
 
 void TrayFilter(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
-        taskbarCreatedMessage = RegisterWindowMessageA(kTaskbarCreatedName);
-    } else if (taskbarCreatedMessage != 0 && message == taskbarCreatedMessage) {
+        program.taskbarCreatedMessage = RegisterWindowMessageA(kTaskbarCreatedName);
+    } else if (program.taskbarCreatedMessage != 0 && message == program.taskbarCreatedMessage) {
         EnterTrayMode();
     }
     // The icon's left-button press arrives as wParam = icon id, lParam = the mouse message.
@@ -48,17 +46,19 @@ void EnterTrayMode() {
     record.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TRAY));
     std::memcpy(record.szTip, kTrayTip, sizeof kTrayTip);
     Shell_NotifyIconA(NIM_ADD, &record);
-    SetWindowPos(mainWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW);
-    KillTimer(mainWindow, kKeepVisibleTimer);
+    SetWindowPos(program.mainWindow, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW);
+    KillTimer(program.mainWindow, kKeepVisibleTimer);
 }
 
 void LeaveTrayMode() {
     NOTIFYICONDATAA record = EmptyIconRecord();
     Shell_NotifyIconA(NIM_DELETE, &record);
-    SetTimer(mainWindow, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
-    SetWindowPos(mainWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+    SetTimer(program.mainWindow, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
+    SetWindowPos(program.mainWindow, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
 }
 
-void KeepVisibleTick() { ShowWindow(mainWindow, SW_SHOWNORMAL); }
+void KeepVisibleTick() { ShowWindow(program.mainWindow, SW_SHOWNORMAL); }
 
 }  // namespace mikazuki

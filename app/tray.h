@@ -12,8 +12,6 @@ constexpr win::UINT_PTR kKeepVisibleTimer = 1;
 constexpr win::UINT kHoverCapturePeriod = 10;
 constexpr win::UINT kKeepVisiblePeriod = 100;
 
-extern win::UINT taskbarCreatedMessage;
-
 // First stage of the main window procedure; never keeps a message from the main handler.
 void TrayFilter(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 void EnterTrayMode();

@@ -2,8 +2,8 @@
 // maker's address, and the button that closes it.
 #include "secondary/about_window.h"
 
-#include "app/controls.h"
-#include "app/startup.h"
+#include "app/program_state.h"
+#include "app/window_helpers.h"
 #include "resources/resource.h"
 #include "secondary/secondary_host.h"
 
@@ -22,7 +22,7 @@ constexpr int kBannerWidth = 200;
 constexpr int kBannerHeight = 40;
 constexpr DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
 
-const ControlSpec kAboutControls[] = {
+const ControlRow kAboutControls[] = {
     {IDC_BANNER, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_BLACKFRAME, 0, 15, 73, 200,
      40},
     {IDC_ABOUT_CLOSE, "BUTTON", "らじゃ♪", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, WS_EX_STATICEDGE,
@@ -41,32 +41,26 @@ void OnPaint(HWND window) {
     EndPaint(window, &paint);
 }
 
-void OnCommand(WPARAM wParam) {
-    if (HIWORD(wParam) != BN_CLICKED) return;  // STN_CLICKED has the same value
-    switch (LOWORD(wParam)) {
-        case IDC_ABOUT_CLOSE:
-            CloseAboutWindow();
-            break;
-        case IDC_BANNER:
-            OpenMakerSite();
-            break;
-    }
-}
+const CommandRow kAboutCommands[] = {
+    // A click on the banner comes as STN_CLICKED, which has BN_CLICKED's value.
+    {IDC_ABOUT_CLOSE, true, CloseAboutWindow},
+    {IDC_BANNER, true, OpenMakerSite},
+};
 
 }  // namespace
 
 LRESULT AboutWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            aboutWindow = window;
-            CreateControls(window, kAboutControls, aboutFont);
+            program.aboutWindow = window;
+            CreateControls(window, kAboutControls, program.aboutFont);
             InitAboutWindow();
             return 0;
         case WM_PAINT:
             OnPaint(window);
             return 0;
         case WM_COMMAND:
-            OnCommand(wParam);
+            RunCommand(wParam, kAboutCommands);
             return 0;
         case WM_CLOSE:
             CloseSecondaryWindow(window, 0);
@@ -79,14 +73,14 @@ LRESULT AboutWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void InitAboutWindow() {
-    SetWindowTextA(aboutWindow, kAboutCaption);
-    SetDlgItemTextA(aboutWindow, IDC_ABOUT_VERSION, versionText);
-    CentreWindow(aboutWindow, 0, -100);
+    SetWindowTextA(program.aboutWindow, kAboutCaption);
+    SetDlgItemTextA(program.aboutWindow, IDC_ABOUT_VERSION, program.versionText);
+    CentreWindow(program.aboutWindow, 0, -100);
 }
 
 // Nothing drawn here outlives the paint: the bitmap is loaded anew each time.
 void PaintBanner() {
-    const HWND banner = GetDlgItem(aboutWindow, IDC_BANNER);
+    const HWND banner = GetDlgItem(program.aboutWindow, IDC_BANNER);
     if (banner == 0) return;  // GetDC(0) would draw on the whole screen
     const HDC target = GetDC(banner);
     const HDC memory = CreateCompatibleDC(target);
@@ -98,7 +92,7 @@ void PaintBanner() {
     DeleteObject(bitmap);
 }
 
-void CloseAboutWindow() { SendMessageA(aboutWindow, WM_CLOSE, 0, 0); }
+void CloseAboutWindow() { SendMessageA(program.aboutWindow, WM_CLOSE, 0, 0); }
 
 void OpenMakerSite() { ShellOpen(kMakerSiteAddress, nullptr); }
 

@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/controls.h"
-#include "app/main_window.h"
+#include "app/program_state.h"
 #include "app/show_hide.h"
-#include "app/startup.h"
 #include "app/tray.h"
+#include "app/window_helpers.h"
 #include "core/captured_windows.h"
 #include "resources/resource.h"
 #include "secondary/secondary_host.h"
@@ -22,7 +21,7 @@ namespace {
 
 const char kMiniCaption[] = "縮小";
 
-const ControlSpec kMiniControls[] = {
+const ControlRow kMiniControls[] = {
     {IDC_MINI_LIST, "COMBOBOX", "",
      WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_AUTOHSCROLL | CBS_DROPDOWNLIST, 0, 68, 1, 131, 56},
     {IDC_MINI_SHOW, "BUTTON", "表示", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, WS_EX_STATICEDGE, 2, 3,
@@ -35,42 +34,42 @@ const ControlSpec kMiniControls[] = {
 void CopyMainListEntries() {
     const std::int32_t count = CapturedCount();
     for (std::int32_t i = 0; i < count; ++i) {
-        const LRESULT length = SendDlgItemMessageA(mainWindow, IDC_MAIN_LIST, LB_GETTEXTLEN,
+        const LRESULT length = SendDlgItemMessageA(program.mainWindow, IDC_MAIN_LIST, LB_GETTEXTLEN,
                                                    static_cast<WPARAM>(i), 0);
         if (length <= 0) continue;  // the list lacks it (labels are never empty)
         char* text = static_cast<char*>(std::calloc(static_cast<std::size_t>(length) + 1, 1));
         if (text == nullptr) continue;
-        SendDlgItemMessageA(mainWindow, IDC_MAIN_LIST, LB_GETTEXT, static_cast<WPARAM>(i),
+        SendDlgItemMessageA(program.mainWindow, IDC_MAIN_LIST, LB_GETTEXT, static_cast<WPARAM>(i),
                             reinterpret_cast<LPARAM>(text));
-        SendDlgItemMessageA(miniWindow, IDC_MINI_LIST, CB_ADDSTRING, 0,
+        SendDlgItemMessageA(program.miniWindow, IDC_MINI_LIST, CB_ADDSTRING, 0,
                             reinterpret_cast<LPARAM>(text));
         std::free(text);
     }
 }
 
-void OnCommand(WPARAM wParam) {
-    if (HIWORD(wParam) != BN_CLICKED) return;
-    switch (LOWORD(wParam)) {
-        case IDC_MINI_SHOW:
-            ApplyToListedWindow(ListSource::kDropDownList, ListCommand::kShow);
-            break;
-        case IDC_MINI_HIDE:
-            ApplyToListedWindow(ListSource::kDropDownList, ListCommand::kHide);
-            break;
-    }
+void ShowChosenWindow() {
+    ApplyToListedWindow(program.miniWindow, ListSource::kDropDownList, ListCommand::kShow);
 }
+void HideChosenWindow() {
+    ApplyToListedWindow(program.miniWindow, ListSource::kDropDownList, ListCommand::kHide);
+}
+
+const CommandRow kMiniCommands[] = {
+    {IDC_MINI_SHOW, true, ShowChosenWindow},
+    {IDC_MINI_HIDE, true, HideChosenWindow},
+};
 
 }  // namespace
 
 LRESULT MiniWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            miniWindow = window;
-            CreateControls(window, kMiniControls, miniFont);
+            program.miniWindow = window;
+            CreateControls(window, kMiniControls, program.miniFont);
             InitMiniWindow();
             return 0;
         case WM_COMMAND:
-            OnCommand(wParam);
+            RunCommand(wParam, kMiniCommands);
             return 0;
         case WM_CLOSE:
             CloseSecondaryWindow(window, 0);
@@ -84,19 +83,19 @@ LRESULT MiniWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void InitMiniWindow() {
-    SetWindowTextA(miniWindow, kMiniCaption);
-    KillTimer(mainWindow, kKeepVisibleTimer);
-    ShowWindow(mainWindow, SW_HIDE);
+    SetWindowTextA(program.miniWindow, kMiniCaption);
+    KillTimer(program.mainWindow, kKeepVisibleTimer);
+    ShowWindow(program.mainWindow, SW_HIDE);
     RECT mainRect{};
-    GetWindowRect(mainWindow, &mainRect);
+    GetWindowRect(program.mainWindow, &mainRect);
     CopyMainListEntries();
-    SetWindowPos(miniWindow, HWND_TOPMOST, mainRect.left, mainRect.top, 0, 0,
+    SetWindowPos(program.miniWindow, HWND_TOPMOST, mainRect.left, mainRect.top, 0, 0,
                  SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
 void RestoreMainWindow() {
-    ShowWindow(mainWindow, SW_SHOWNORMAL);
-    SetTimer(mainWindow, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
+    ShowWindow(program.mainWindow, SW_SHOWNORMAL);
+    SetTimer(program.mainWindow, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
 }
 
 }  // namespace mikazuki

@@ -1,18 +1,33 @@
-// The secondary windows (About and mini), each run in a nested modal loop.
+// The host of the secondary windows (About and mini): each is made from its
+// row and run in a nested modal loop with its owner disabled.
 #pragma once
 
 #include <cstdint>
 
+#include "app/program_state.h"
 #include "platform/platform.h"
 
 namespace mikazuki {
 
-extern win::HWND aboutWindow;
-extern win::HWND miniWindow;
+// How the host makes one secondary window.
+struct SecondaryWindowRow {
+    const char* key;  // the name OpenSecondaryWindow is asked for
+    const char* caption;
+    int width;
+    int height;
+    win::DWORD exStyle;
+    win::WNDPROC handler;
+    win::HWND ProgramState::*window;  // where the program keeps its handle
+    bool setsSmallIcon;
+};
 
-// Opens the window that key names ("Version" or "small") and returns when it
-// has closed; 0 at once for any other key.
-std::int32_t OpenSecondaryWindow(win::HWND owner, const char* key);
+// Makes the row's window, runs it until it has closed and gives the code it
+// closed with; 0 at once when it could not be made.
+std::int32_t RunSecondaryWindow(win::HWND owner, const SecondaryWindowRow& row);
 void CloseSecondaryWindow(win::HWND window, std::int32_t code);
+
+// Class procedure of the secondary windows until they get their own handler.
+win::LRESULT SecondaryClassProc(win::HWND window, win::UINT message, win::WPARAM wParam,
+                                win::LPARAM lParam);
 
 }  // namespace mikazuki

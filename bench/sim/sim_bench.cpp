@@ -76,7 +76,7 @@ struct Span {
     bool ended = false;
 };
 
-HWND Main() { return mikazuki::mainWindow; }
+HWND Main() { return mikazuki::program.mainWindow; }
 HWND Control(int id) { return sim::Child(Main(), id); }
 
 win::DWORD NextDue(win::UINT_PTR id) {
@@ -143,8 +143,8 @@ void MeasureMiniWindow(int entries) {
     std::size_t listed = 0;
     sim::After(1, [&] {
         span.End();
-        listed = sim::Entries(sim::Child(mikazuki::miniWindow, IDC_MINI_LIST)).size();
-        sim::ClickCloseBox(mikazuki::miniWindow);
+        listed = sim::Entries(sim::Child(mikazuki::program.miniWindow, IDC_MINI_LIST)).size();
+        sim::ClickCloseBox(mikazuki::program.miniWindow);
     });
     win::SendMessageA(Main(), win::WM_COMMAND, IDM_MINI_WINDOW, 0);
     Check(listed == static_cast<std::size_t>(entries),
@@ -153,7 +153,7 @@ void MeasureMiniWindow(int entries) {
 
 void OpenMiniWindowOnce() {
     LetDueTicksPass();
-    sim::After(1, [] { sim::ClickCloseBox(mikazuki::miniWindow); });
+    sim::After(1, [] { sim::ClickCloseBox(mikazuki::program.miniWindow); });
     win::SendMessageA(Main(), win::WM_COMMAND, IDM_MINI_WINDOW, 0);
 }
 

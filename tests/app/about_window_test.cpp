@@ -32,7 +32,7 @@ class AboutWindowTest : public ProgramTest {
     static void ScheduleOpen(win::DWORD at) {
         sim::At(at, [] { ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), IDM_ABOUT)); });
     }
-    static win::HWND Banner() { return sim::Child(aboutWindow, IDC_BANNER); }
+    static win::HWND Banner() { return sim::Child(program.aboutWindow, IDC_BANNER); }
     static int Executions() { return static_cast<int>(sim::ShellExecutions().size()); }
     static int BannerBlits() {
         int n = 0;
@@ -66,13 +66,13 @@ TEST_P(AboutPlaceTest, ShowsCaptionAndVersionCentredAHundredPixelsAboveTheMiddle
     win::HWND active = 0;
     ScheduleOpen(100);
     sim::At(200, [&] {
-        about = sim::Window(aboutWindow);
-        version = sim::Window(sim::Child(aboutWindow, IDC_ABOUT_VERSION)).title;
+        about = sim::Window(program.aboutWindow);
+        version = sim::Window(sim::Child(program.aboutWindow, IDC_ABOUT_VERSION)).title;
         mainVisible = sim::IsVisible(MainWindow());
         mainTakesInput = sim::Click(MainControl(IDC_ACTION_BUTTON));
         menuReachable = sim::ClickMenuItem(MainWindow(), IDM_TRAY);
         active = sim::ActiveWindow();
-        ASSERT_TRUE(sim::ClickCloseBox(aboutWindow));
+        ASSERT_TRUE(sim::ClickCloseBox(program.aboutWindow));
     });
     EXPECT_EQ(0, RunWith([] {}));
     EXPECT_EQ("Version Information", about.title);
@@ -118,13 +118,13 @@ TEST_F(AboutWindowTest, MakesItsSixControlsInOrderEachGivenTheAboutFontThenIniti
         ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), IDM_ABOUT));
     });
     sim::At(200, [&] {
-        about = aboutWindow;
+        about = program.aboutWindow;
         std::vector<sim::ExpectedCall> expected;
         for (const ControlRow& row : kAboutControls) {
             const win::HWND control = sim::Child(about, row.id);
             controls.push_back(control);
             fonts.push_back(sim::FontOf(control));
-            AppendControlCreation(row, about, control, aboutFont, &expected);
+            AppendControlCreation(row, about, control, program.aboutFont, &expected);
         }
         // Then the initialisation, before the window is first shown.
         expected.push_back(
@@ -156,8 +156,8 @@ TEST_F(AboutWindowTest, MakesItsSixControlsInOrderEachGivenTheAboutFontThenIniti
     ASSERT_EQ(6u, controls.size());
     EXPECT_EQ(controls, children);
     for (const win::HFONT font : fonts) {
-        EXPECT_EQ(aboutFont, font);
-        EXPECT_NE(mainFont, font);
+        EXPECT_EQ(program.aboutFont, font);
+        EXPECT_NE(program.mainFont, font);
     }
 }
 
@@ -169,11 +169,11 @@ TEST_F(AboutWindowTest, BannerClickOpensTheMakersAddressEveryTimeAndLeavesTheWin
         ASSERT_TRUE(sim::Click(Banner()));
     });
     sim::At(250, [&] {
-        openAfterFirst = sim::IsVisible(aboutWindow);
+        openAfterFirst = sim::IsVisible(program.aboutWindow);
         mainStillDisabled = !sim::Window(MainWindow()).enabled;
         ASSERT_TRUE(sim::Click(Banner()));
     });
-    sim::At(300, [] { ASSERT_TRUE(sim::ClickCloseBox(aboutWindow)); });
+    sim::At(300, [] { ASSERT_TRUE(sim::ClickCloseBox(program.aboutWindow)); });
     EXPECT_EQ(0, RunWith([] {}));
     EXPECT_TRUE(openAfterFirst);
     EXPECT_TRUE(mainStillDisabled);
@@ -204,7 +204,7 @@ TEST_F(AboutWindowTest, DoubleClickOnTheBannerOpensTheAddressOnce) {
     sim::At(200, [] { ASSERT_TRUE(sim::DoubleClick(Banner())); });
     sim::At(300, [&] {
         runs = Executions();
-        ASSERT_TRUE(sim::ClickCloseBox(aboutWindow));
+        ASSERT_TRUE(sim::ClickCloseBox(program.aboutWindow));
     });
     EXPECT_EQ(0, RunWith([] {}));
     EXPECT_EQ(1, runs);
@@ -231,7 +231,7 @@ TEST_P(AboutCommandTest, OnlyTheClickCodeOfBannerAndButtonActsAndEveryCommandRet
     bool open = false, mainEnabled = false;
     ScheduleOpen(100);
     sim::At(200, [&] {
-        const win::HWND about = aboutWindow;
+        const win::HWND about = program.aboutWindow;
         sim::ClearCalls();
         result = win::SendMessageA(
             about, win::WM_COMMAND,
@@ -291,7 +291,7 @@ TEST_P(AboutCloseTest, ClosesTheWindowAndTheMainWindowTakesInputAgain) {
     int defaults = -1;
     ScheduleOpen(100);
     sim::At(200, [&] {
-        about = aboutWindow;
+        about = program.aboutWindow;
         main = MainWindow();
         sim::ClearCalls();
         if (button) {
@@ -355,7 +355,7 @@ TEST_F(AboutWindowTest, EveryPaintDrawsTheWholeBannerAndLeavesNoContextOrBitmapA
     });
     for (int i = 0; i < kRepaints; ++i) {
         // Another window dragged across the About window.
-        sim::At(200 + 100 * i, [] { sim::Invalidate(aboutWindow); });
+        sim::At(200 + 100 * i, [] { sim::Invalidate(program.aboutWindow); });
         sim::At(250 + 100 * i, [&] {
             blits.push_back(BannerBlits());
             clean.push_back(NothingOfAPaintAlive());
@@ -365,11 +365,11 @@ TEST_F(AboutWindowTest, EveryPaintDrawsTheWholeBannerAndLeavesNoContextOrBitmapA
     std::vector<sim::Blit> all;
     std::vector<sim::Call> record;
     sim::At(600, [&] {
-        about = aboutWindow;
+        about = program.aboutWindow;
         banner = Banner();
         all = sim::Blits();
         record = sim::Calls();
-        ASSERT_TRUE(sim::ClickCloseBox(aboutWindow));
+        ASSERT_TRUE(sim::ClickCloseBox(program.aboutWindow));
     });
     EXPECT_EQ(0, RunWith([] {}));
     EXPECT_EQ(1, firstBlits);

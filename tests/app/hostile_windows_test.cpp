@@ -48,7 +48,7 @@ class HostileWindowTest : public ProgramTest {
         sim::At(at + 10, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_ACTION_BUTTON))); });
     }
 
-    static HWND MiniControl(int id) { return sim::Child(miniWindow, id); }
+    static HWND MiniControl(int id) { return sim::Child(program.miniWindow, id); }
 
     // Entry index of the mini window's list, then "表示" or "非表示".
     static void ScheduleMiniPress(DWORD at, int index, bool hide) {
@@ -67,7 +67,8 @@ class HostileWindowTest : public ProgramTest {
         std::vector<sim::Call> out;
         bool destroying = false;
         for (const sim::Call& c : sim::Calls()) {
-            if (c.name == "DestroyWindow" && c.Int("window") == mainWindow) destroying = true;
+            if (c.name == "DestroyWindow" && c.Int("window") == program.mainWindow)
+                destroying = true;
             if (destroying && c.name == "ShowWindow") out.push_back(c);
         }
         return out;
@@ -123,7 +124,7 @@ TEST_P(HostileTitleTest, LabelIsRightAndEveryCommandActsOnThatWindowAlone) {
     sim::At(400, look);
     ScheduleMiniPress(410, 1, false);
     sim::At(440, look);
-    sim::At(450, [] { ASSERT_TRUE(sim::ClickCloseBox(miniWindow)); });
+    sim::At(450, [] { ASSERT_TRUE(sim::ClickCloseBox(program.miniWindow)); });
     CloseAt(500);
     EXPECT_EQ(0, Run());
 
@@ -204,7 +205,7 @@ TEST_F(HostileWindowTest, TargetDestroyedAfterItsCaptureBreaksNeitherCommandsNor
     ScheduleMiniPress(450, 2, true);
     sim::At(480, [&] {
         thirdHiddenByMini = !sim::IsVisible(third);
-        ASSERT_TRUE(sim::ClickCloseBox(miniWindow));
+        ASSERT_TRUE(sim::ClickCloseBox(program.miniWindow));
     });
     CloseAt(600);
     EXPECT_EQ(0, Run());
@@ -310,7 +311,7 @@ TEST_F(HostileWindowTest, FullTableThroughTheUsersRoadRefusesTheNextAndRestoresE
     }
     const sim::MessageBoxInfo& refusal = boxes.back();
     EXPECT_EQ(static_cast<win::UINT>(win::MB_ICONERROR), refusal.type);
-    EXPECT_EQ(mainWindow, refusal.owner);
+    EXPECT_EQ(program.mainWindow, refusal.owner);
     EXPECT_NE(std::string::npos, refusal.text.find("10002")) << sim::Printable(refusal.text);
     EXPECT_FALSE(refusal.open);
 

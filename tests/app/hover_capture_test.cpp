@@ -481,7 +481,7 @@ TEST_F(HoverCaptureTest, LabelGoesToTheStoredMiniWindowHandleOpenOrNot) {
     });
     sim::At(250, [] { ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), IDM_MINI_WINDOW)); });
     sim::At(300, [&] {
-        mini = miniWindow;
+        mini = program.miniWindow;
         ASSERT_TRUE(sim::IsWindow(mini));
         ASSERT_FALSE(sim::IsVisible(main));
         sim::MoveCursorTo(second);

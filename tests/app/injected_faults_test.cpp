@@ -432,7 +432,7 @@ ScenarioRun RunScenario(int failNumber, std::vector<int>* phaseStarts = nullptr,
         Note("end", std::to_string(run.exitActions) + " exit action(s)");
     }
     Note("exit code", std::to_string(run.exitCode));
-    const HWND lastMain = mainWindow;
+    const HWND lastMain = program.mainWindow;
     Note("main window at the end",
          lastMain == 0 ? "never stored" : (sim::IsWindow(lastMain) ? "alive" : "destroyed"));
     Note("left alive", "fonts " + std::to_string(sim::LiveObjects(sim::Object::Font)) +

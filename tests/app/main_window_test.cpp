@@ -187,8 +187,8 @@ TEST_F(MainWindowTest, RightAfterStartUpShowsItsCaptionShowCheckedAnEmptyListAnd
         entries = sim::Entries(MainControl(IDC_MAIN_LIST));
         hover = sim::FindTimer(main, 0);
         keepVisible = sim::FindTimer(main, 1);
-        version = versionText;
-        stored = mainWindow;
+        version = program.versionText;
+        stored = program.mainWindow;
     });
     EXPECT_EQ(kCaption, state.title);
     EXPECT_TRUE(state.visible);
@@ -371,7 +371,7 @@ TEST_P(MainWindowMenuTest, SecondaryWindowOpensWhateverTheCodeAndClosesAgain) {
         const std::vector<HWND> open = sim::TopLevelWindowsOfClass("NORMALDLG");
         ASSERT_EQ(1u, open.size());
         opened = open.front();
-        stored = c.id == IDM_ABOUT ? aboutWindow : miniWindow;
+        stored = c.id == IDM_ABOUT ? program.aboutWindow : program.miniWindow;
         mainEnabledWhileOpen = sim::Window(main).enabled;
         ASSERT_TRUE(sim::ClickCloseBox(opened));
     });

@@ -48,7 +48,7 @@ class MiniWindowTest : public ProgramTest {
             ScheduleCapture(from + 50 * static_cast<win::DWORD>(i), targets[i]);
         }
     }
-    static win::HWND MiniList() { return sim::Child(miniWindow, IDC_MINI_LIST); }
+    static win::HWND MiniList() { return sim::Child(program.miniWindow, IDC_MINI_LIST); }
     static int ShowWindowCallsFor(win::HWND window) {
         return static_cast<int>(CallsWhere([window](const sim::Call& c) {
                                     return c.name == "ShowWindow" && c.Int("window") == window;
@@ -80,7 +80,7 @@ TEST_P(MiniWindowListTest, OpensTopmostAtTheMainCornerWithEveryLabelAndNoneSelec
     int selection = 0;
     win::HWND front = 0, active = 0;
     sim::At(450, [&] {
-        mini = sim::Window(miniWindow);
+        mini = sim::Window(program.miniWindow);
         mainSeen = sim::Window(main);
         mainVisible = sim::IsVisible(main);
         keepVisibleRuns = sim::FindTimer(main, 1).has_value();
@@ -91,7 +91,7 @@ TEST_P(MiniWindowListTest, OpensTopmostAtTheMainCornerWithEveryLabelAndNoneSelec
         active = sim::ActiveWindow();
 
         std::vector<sim::ExpectedCall> expected = {
-            {"SetWindowTextA", {{"window", miniWindow}, {"text", "縮小"}}},
+            {"SetWindowTextA", {{"window", program.miniWindow}, {"text", "縮小"}}},
             {"KillTimer", {{"window", main}, {"id", 1}}},
             {"ShowWindow", {{"window", main}, {"command", win::SW_HIDE}}},
             {"GetWindowRect", {{"window", main}}},
@@ -109,26 +109,27 @@ TEST_P(MiniWindowListTest, OpensTopmostAtTheMainCornerWithEveryLabelAndNoneSelec
                                  {"message", win::LB_GETTEXT},
                                  {"wParam", i}}});
             expected.push_back({"SendDlgItemMessageA",
-                                {{"window", miniWindow},
+                                {{"window", program.miniWindow},
                                  {"id", IDC_MINI_LIST},
                                  {"message", win::CB_ADDSTRING},
                                  {"wParam", 0},
                                  {"text", kLabels[i]}}});
         }
         expected.push_back({"SetWindowPos",
-                            {{"window", miniWindow},
+                            {{"window", program.miniWindow},
                              {"insertAfter", win::HWND_TOPMOST},
                              {"x", mainRect.left},
                              {"y", mainRect.top},
                              {"cx", 0},
                              {"cy", 0},
                              {"flags", kTopmostShowFlags}}});
-        expected.push_back({"ShowWindow", {{"window", miniWindow}, {"command", win::SW_SHOW}}});
+        expected.push_back(
+            {"ShowWindow", {{"window", program.miniWindow}, {"command", win::SW_SHOW}}});
         expected.push_back({"EnableWindow", {{"window", main}, {"enable", 0}}});
         EXPECT_TRUE(
             sim::MatchCalls(expected, {"SetWindowTextA", "KillTimer", "ShowWindow", "GetWindowRect",
                                        "SendDlgItemMessageA", "SetWindowPos", "EnableWindow"}));
-        ASSERT_TRUE(sim::ClickCloseBox(miniWindow));
+        ASSERT_TRUE(sim::ClickCloseBox(program.miniWindow));
     });
     EXPECT_EQ(0, RunWith([] {}));
 
@@ -172,13 +173,13 @@ TEST_F(MiniWindowTest, MakesItsThreeControlsInOrderEachGivenTheMiniFontAtOnce) {
         ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), IDM_MINI_WINDOW));
     });
     sim::At(200, [&] {
-        mini = miniWindow;
+        mini = program.miniWindow;
         std::vector<sim::ExpectedCall> expected;
         for (const ControlRow& row : kMiniControls) {
             const win::HWND control = sim::Child(mini, row.id);
             controls.push_back(control);
             fonts.push_back(sim::FontOf(control));
-            AppendControlCreation(row, mini, control, miniFont, &expected);
+            AppendControlCreation(row, mini, control, program.miniFont, &expected);
         }
         const std::vector<sim::Call> made = CallsWhere([mini](const sim::Call& c) {
             if (c.name == "CreateWindowExA") return c.Int("parent") == mini;
@@ -193,8 +194,8 @@ TEST_F(MiniWindowTest, MakesItsThreeControlsInOrderEachGivenTheMiniFontAtOnce) {
     EXPECT_EQ(0, RunWith([] {}));
     ASSERT_EQ(3u, controls.size());
     for (const win::HFONT font : fonts) {
-        EXPECT_EQ(miniFont, font);
-        EXPECT_NE(mainFont, font);
+        EXPECT_EQ(program.miniFont, font);
+        EXPECT_NE(program.mainFont, font);
     }
 }
 
@@ -211,7 +212,7 @@ TEST_F(MiniWindowTest, ClosingShowsTheMainWindowWhereItWasAndRestartsTheKeepVisi
         ASSERT_TRUE(sim::ClickMenuItem(main, IDM_MINI_WINDOW));
     });
     sim::At(350, [&] {
-        mini = miniWindow;
+        mini = program.miniWindow;
         sim::ClearCalls();
         ASSERT_TRUE(sim::ClickCloseBox(mini));
     });
@@ -279,13 +280,13 @@ TEST_P(MiniWindowButtonTest, ActsOnTheChosenEntrysWindowOnlyAndWithoutAChoiceDoe
     int boxes = -1;
     sim::At(400, [&] {
         sim::ClearCalls();
-        ASSERT_TRUE(sim::Click(sim::Child(miniWindow, c.button)));
+        ASSERT_TRUE(sim::Click(sim::Child(program.miniWindow, c.button)));
     });
     sim::At(450, [&] {
         shows = sim::CallsNamed({"ShowWindow"});
         for (const win::HWND t : targets) visible.push_back(sim::IsVisible(t));
         boxes = static_cast<int>(sim::MessageBoxes().size());
-        ASSERT_TRUE(sim::ClickCloseBox(miniWindow));
+        ASSERT_TRUE(sim::ClickCloseBox(program.miniWindow));
     });
     EXPECT_EQ(0, RunWith([] {}));
     std::vector<bool> expectedVisible = {true, true, false};
@@ -316,12 +317,12 @@ TEST_F(MiniWindowTest, ButtonsOfAnEmptyListDoNothing) {
     sim::At(100, [] { ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), IDM_MINI_WINDOW)); });
     sim::At(200, [] {
         sim::ClearCalls();
-        ASSERT_TRUE(sim::Click(sim::Child(miniWindow, IDC_MINI_SHOW)));
-        ASSERT_TRUE(sim::Click(sim::Child(miniWindow, IDC_MINI_HIDE)));
+        ASSERT_TRUE(sim::Click(sim::Child(program.miniWindow, IDC_MINI_SHOW)));
+        ASSERT_TRUE(sim::Click(sim::Child(program.miniWindow, IDC_MINI_HIDE)));
     });
     sim::At(300, [&] {
         shows = static_cast<int>(sim::CallsNamed({"ShowWindow"}).size());
-        ASSERT_TRUE(sim::ClickCloseBox(miniWindow));
+        ASSERT_TRUE(sim::ClickCloseBox(program.miniWindow));
     });
     EXPECT_EQ(0, RunWith([] {}));
     EXPECT_EQ(0, shows);
@@ -352,9 +353,9 @@ TEST_P(MiniWindowNotificationTest, OnlyAButtonsClickCodeActsAndEveryCommandRetur
     bool open = false, targetVisible = false;
     sim::At(300, [&] {
         sim::ClearCalls();
-        const win::HWND control = sim::Child(miniWindow, c.id);
+        const win::HWND control = sim::Child(program.miniWindow, c.id);
         result = win::SendMessageA(
-            miniWindow, win::WM_COMMAND,
+            program.miniWindow, win::WM_COMMAND,
             win::MAKEWPARAM(static_cast<win::WORD>(c.id), static_cast<win::WORD>(c.code)),
             static_cast<win::LPARAM>(control));
         shows = static_cast<int>(sim::CallsNamed({"ShowWindow"}).size());
@@ -362,9 +363,9 @@ TEST_P(MiniWindowNotificationTest, OnlyAButtonsClickCodeActsAndEveryCommandRetur
                                         return call.name == "DefWindowProcA" &&
                                                call.Int("message") == win::WM_COMMAND;
                                     }).size());
-        open = sim::IsVisible(miniWindow);
+        open = sim::IsVisible(program.miniWindow);
         targetVisible = sim::IsVisible(targets[0]);
-        ASSERT_TRUE(sim::ClickCloseBox(miniWindow));
+        ASSERT_TRUE(sim::ClickCloseBox(program.miniWindow));
     });
     EXPECT_EQ(0, RunWith([] {}));
     EXPECT_EQ(0, result);
@@ -399,7 +400,7 @@ TEST_F(MiniWindowTest, CaptureWhileOpenReachesBothListsAndAfterCloseOnlyTheMainL
     std::vector<std::string> miniWhileOpen, mainWhileOpen, mainAfter, secondMiniEntries;
     bool mainStillHiddenAndDisabled = false;
     sim::At(400, [&] {
-        firstMini = miniWindow;
+        firstMini = program.miniWindow;
         firstMiniList = MiniList();
         miniWhileOpen = sim::Entries(MiniList());
         mainWhileOpen = sim::Entries(MainControl(IDC_MAIN_LIST));
@@ -413,7 +414,7 @@ TEST_F(MiniWindowTest, CaptureWhileOpenReachesBothListsAndAfterCloseOnlyTheMainL
         ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), IDM_MINI_WINDOW));
     });
     sim::At(700, [&] {
-        secondMini = miniWindow;
+        secondMini = program.miniWindow;
         secondMiniEntries = sim::Entries(MiniList());
         ASSERT_TRUE(sim::ClickCloseBox(secondMini));
     });

@@ -10,9 +10,13 @@
 
 #include "app/main_window.h"
 #include "app/program_state.h"
+#include "app/shared_resources.h"
 #include "app/startup.h"
+#include "app/window_helpers.h"
 #include "platform/sim/sim.h"
 #include "resources/resource.h"
+#include "secondary/secondary_host.h"
+#include "secondary/secondary_windows.h"
 
 namespace mikazuki {
 
@@ -20,16 +24,6 @@ namespace mikazuki {
 inline std::string Label(const std::string& title, int index) {
     return title + "/\\/" + std::to_string(index);
 }
-
-// One control of a window's table as the user gets it.
-struct ControlRow {
-    int id;
-    const char* className;
-    const char* text;
-    win::DWORD style;
-    win::DWORD exStyle;
-    int x, y, width, height;
-};
 
 // The calls that make one control of the table and give it its window's
 // font: the creation, the look-up by id and WM_SETFONT.

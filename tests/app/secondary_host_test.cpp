@@ -37,9 +37,10 @@ struct SecondaryKind {
 
 void PrintTo(const SecondaryKind& kind, std::ostream* os) { *os << kind.name; }
 
-const SecondaryKind kAbout{"About", IDM_ABOUT, "Version", 0, 350, 151, true, &aboutWindow, true};
-const SecondaryKind kMini{"Mini", IDM_MINI_WINDOW, "small",     0x80, 208,
-                          81,     false,           &miniWindow, false};
+const SecondaryKind kAbout{"About", IDM_ABOUT, "Version", 0, 350, 151, true, &program.aboutWindow,
+                           true};
+const SecondaryKind kMini{"Mini", IDM_MINI_WINDOW,     "small", 0x80, 208, 81,
+                          false,  &program.miniWindow, false};
 
 int CountWhere(const std::function<bool(const sim::Call&)>& keep) {
     return static_cast<int>(CallsWhere(keep).size());
@@ -356,7 +357,7 @@ TEST_P(SecondaryKindTest, EnterCapturesWhileItIsOpenWhenTheBoxWasLeftChecked) {
     sim::At(300, [&] {
         mainEntries = sim::Entries(MainControl(IDC_MAIN_LIST));
         if (kind.menuCommand == IDM_MINI_WINDOW) {
-            miniEntries = sim::Entries(sim::Child(miniWindow, IDC_MINI_LIST));
+            miniEntries = sim::Entries(sim::Child(program.miniWindow, IDC_MINI_LIST));
         }
         const win::HWND window = OpenSecondary();
         stillOpen = window != 0 && sim::IsVisible(window);
@@ -449,8 +450,8 @@ TEST_P(UnknownKeyTest, ReturnsZeroAndChangesNothingTheOwnerIncluded) {
     }));
     EXPECT_TRUE(sim::Window(owner).enabled);
     EXPECT_TRUE(sim::TopLevelWindowsOfClass("NORMALDLG").empty());
-    EXPECT_EQ(0u, aboutWindow);
-    EXPECT_EQ(0u, miniWindow);
+    EXPECT_EQ(0u, program.aboutWindow);
+    EXPECT_EQ(0u, program.miniWindow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, UnknownKeyTest,
@@ -465,12 +466,12 @@ TEST_F(SecondaryHostTest, ReturnsTheCodeOfTheQuitMessageThatEndedItsLoopAndLeave
         quitLeft = sim::QuitPending();
         ownerEnabled = sim::Window(MainWindow()).enabled;
     });
-    sim::At(150, [] { CloseSecondaryWindow(aboutWindow, 7); });
+    sim::At(150, [] { CloseSecondaryWindow(program.aboutWindow, 7); });
     EXPECT_EQ(0, RunWith([] {}));
     EXPECT_EQ(7, result);
     EXPECT_FALSE(quitLeft);
     EXPECT_TRUE(ownerEnabled);
-    EXPECT_TRUE(sim::Window(aboutWindow).destroyed);
+    EXPECT_TRUE(sim::Window(program.aboutWindow).destroyed);
 }
 
 TEST_F(SecondaryHostTest, GetMessageErrorEndsTheNestedLoopAndClosesItsWindow) {
@@ -490,7 +491,7 @@ TEST_F(SecondaryHostTest, GetMessageErrorEndsTheNestedLoopAndClosesItsWindow) {
     sim::At(300, [&] {
         offered = static_cast<int>(sim::CallsNamed({"IsDialogMessageA"}).size());
         const win::HWND main = MainWindow();
-        closedAndEnabled = miniWindow != 0 && !sim::IsWindow(miniWindow) &&
+        closedAndEnabled = program.miniWindow != 0 && !sim::IsWindow(program.miniWindow) &&
                            sim::Window(main).enabled && sim::IsVisible(main) &&
                            sim::FindTimer(main, 1).has_value();
     });
@@ -499,7 +500,7 @@ TEST_F(SecondaryHostTest, GetMessageErrorEndsTheNestedLoopAndClosesItsWindow) {
     EXPECT_EQ(0, offered);
     EXPECT_TRUE(closedAndEnabled);
     EXPECT_TRUE(sim::IsVisible(target));
-    EXPECT_TRUE(sim::Window(mainWindow).destroyed);
+    EXPECT_TRUE(sim::Window(program.mainWindow).destroyed);
     const auto failed = CallsWhere([](const sim::Call& c) { return c.injectedFailure; });
     ASSERT_EQ(1u, failed.size());
     EXPECT_EQ("GetMessageA", failed[0].name);

@@ -383,8 +383,9 @@ TEST_P(TaskbarRestartTest, EntersTheTrayInEveryStateAndTheIconThenBringsTheWindo
         inTray = InTray();
         adds = AddRequests();
         if (state == Before::kMiniWindowOpen) {
-            miniStillOpen = sim::IsVisible(miniWindow) && !sim::Window(MainWindow()).enabled;
-            ASSERT_TRUE(sim::ClickCloseBox(miniWindow));
+            miniStillOpen =
+                sim::IsVisible(program.miniWindow) && !sim::Window(MainWindow()).enabled;
+            ASSERT_TRUE(sim::ClickCloseBox(program.miniWindow));
         }
     });
     sim::At(400, [&] {

@@ -1,0 +1,99 @@
+#include "app/window_helpers.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace mikazuki {
+
+using namespace win;
+
+namespace {
+
+constexpr UINT kMenuItemInfoSize = 44;
+
+// Float to int, truncated toward zero; a value no int can hold is pinned to the range.
+int TruncateToInt(float value) {
+    if (!(value > static_cast<float>(std::numeric_limits<int>::min()))) {
+        return std::numeric_limits<int>::min();
+    }
+    if (!(value < static_cast<float>(std::numeric_limits<int>::max()))) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(value);
+}
+
+// Centred position along one axis, every step rounded to single precision.
+int CentredPosition(int screenSize, LONG low, LONG high) {
+    const float a = static_cast<float>(screenSize) / 2.0f;
+    const std::int32_t sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(low) +
+                                                       static_cast<std::uint32_t>(high));
+    const float b = static_cast<float>(sum) / 2.0f;
+    const float c = b - static_cast<float>(low);
+    const float d = a - c;
+    return TruncateToInt(d);
+}
+
+int AddOffset(int position, int offset) {
+    const std::int64_t moved = static_cast<std::int64_t>(position) + offset;
+    if (moved < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    if (moved > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(moved);
+}
+
+}  // namespace
+
+void CreateControls(HWND window, const ControlRow* controls, std::size_t count, HFONT font) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const ControlRow& c = controls[i];
+        CreateWindowExA(c.exStyle, c.className, c.text, c.style, c.x, c.y, c.width, c.height,
+                        window, static_cast<HMENU>(c.id), GetModuleHandleA(nullptr), nullptr);
+        SendMessageA(GetDlgItem(window, c.id), WM_SETFONT, font, 0);
+    }
+}
+
+void RunCommand(WPARAM wParam, const CommandRow* commands, std::size_t count) {
+    const WORD id = LOWORD(wParam);
+    const WORD code = HIWORD(wParam);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (commands[i].id != id) continue;
+        if (!commands[i].buttonClickOnly || code == BN_CLICKED) commands[i].run();
+        return;
+    }
+}
+
+void InsertMenuEntry(HMENU menu, UINT position, UINT byPosition, const char* text, UINT id,
+                     HMENU submenu, UINT state) {
+    MENUITEMINFOA info{};
+    info.cbSize = kMenuItemInfoSize;
+    info.fMask = MIIM_TYPE;
+    if (text != nullptr) {
+        info.fType = MFT_STRING;
+        info.fMask |= MIIM_STATE | MIIM_ID;
+        // The menu copies the text; it is never written through this pointer.
+        info.dwTypeData = const_cast<char*>(text);
+        info.wID = id;
+        if (submenu != 0) {
+            info.fMask |= MIIM_SUBMENU;
+            info.hSubMenu = submenu;
+        }
+        info.fState = state;
+    } else {
+        info.fType = MFT_SEPARATOR;
+    }
+    InsertMenuItemA(menu, position, byPosition, &info);
+}
+
+int CentreWindow(HWND window, int dx, int dy) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (screenWidth == 0 || screenHeight == 0) return 0;
+    const int x = CentredPosition(screenWidth, rect.left, rect.right);
+    const int y = CentredPosition(screenHeight, rect.top, rect.bottom);
+    const BOOL moved =
+        SetWindowPos(window, HWND_TOP, AddOffset(x, dx), AddOffset(y, dy), 0, 0, SWP_NOSIZE);
+    return moved != 0 ? 1 : 0;
+}
+
+}  // namespace mikazuki

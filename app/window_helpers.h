@@ -1,0 +1,56 @@
+// Small helpers of every window: controls made from rows, menu entries,
+// centring on the screen, and commands dispatched through a table.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/platform.h"
+
+namespace mikazuki {
+
+// One child control of a window's table.
+struct ControlRow {
+    int id;
+    const char* className;
+    const char* text;
+    win::DWORD style;
+    win::DWORD exStyle;
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// Makes the controls in order, each given the window's font right after it is made.
+void CreateControls(win::HWND window, const ControlRow* controls, std::size_t count,
+                    win::HFONT font);
+
+template <std::size_t N>
+void CreateControls(win::HWND window, const ControlRow (&controls)[N], win::HFONT font) {
+    CreateControls(window, controls, N, font);
+}
+
+// One command of a window's table. A button counts only with the click code;
+// a menu command counts whatever the code.
+struct CommandRow {
+    win::WORD id;
+    bool buttonClickOnly;
+    void (*run)();
+};
+
+// Runs the command that WM_COMMAND's wParam names, if the table has it.
+void RunCommand(win::WPARAM wParam, const CommandRow* commands, std::size_t count);
+
+template <std::size_t N>
+void RunCommand(win::WPARAM wParam, const CommandRow (&commands)[N]) {
+    RunCommand(wParam, commands, N);
+}
+
+// Inserts one menu item (or a separator when text is null).
+void InsertMenuEntry(win::HMENU menu, win::UINT position, win::UINT byPosition, const char* text,
+                     win::UINT id, win::HMENU submenu, win::UINT state);
+
+// Centres a window on the screen, then shifts it by (dx, dy); 1 when moved.
+int CentreWindow(win::HWND window, int dx, int dy);
+
+}  // namespace mikazuki

@@ -1,0 +1,28 @@
+// The table of secondary windows, one row each, looked up by key.
+#include "secondary/secondary_windows.h"
+
+#include "secondary/about_window.h"
+#include "secondary/mini_window.h"
+#include "secondary/secondary_host.h"
+
+namespace mikazuki {
+
+using namespace win;
+
+namespace {
+
+const SecondaryWindowRow kSecondaryWindows[] = {
+    {"Version", "Version", 350, 151, 0, AboutWindowProc, &ProgramState::aboutWindow, true},
+    {"small", "small", 208, 81, WS_EX_TOOLWINDOW, MiniWindowProc, &ProgramState::miniWindow, false},
+};
+
+}  // namespace
+
+std::int32_t OpenSecondaryWindow(HWND owner, const char* key) {
+    for (const SecondaryWindowRow& row : kSecondaryWindows) {
+        if (lstrcmpA(key, row.key) == 0) return RunSecondaryWindow(owner, row);
+    }
+    return 0;
+}
+
+}  // namespace mikazuki
