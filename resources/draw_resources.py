@@ -45,25 +45,29 @@ def ellipse(cx, cy, rx, ry, angle=0.0):
     return (d, (cx - r, cy - r, cx + r, cy + r))
 
 
+def nearest_squared(segments, x, y):
+    """The squared distance from (x, y) to the nearest of the segments."""
+    best = INF
+    for (ax, ay), (bx, by) in segments:
+        ex, ey = bx - ax, by - ay
+        wx, wy = x - ax, y - ay
+        ee = ex * ex + ey * ey
+        t = 0.0 if ee == 0.0 else max(0.0, min(1.0, (wx * ex + wy * ey) / ee))
+        qx, qy = wx - ex * t, wy - ey * t
+        best = min(best, qx * qx + qy * qy)
+    return best
+
+
 def polygon(points):
     pts = [(p[0], p[1]) for p in points]
-    n = len(pts)
+    edges = [(pts[i], pts[i - 1]) for i in range(len(pts))]
 
     def d(x, y):
-        best = INF
         inside = False
-        for i in range(n):
-            ax, ay = pts[i]
-            bx, by = pts[i - 1]
-            ex, ey = bx - ax, by - ay
-            wx, wy = x - ax, y - ay
-            ee = ex * ex + ey * ey
-            t = 0.0 if ee == 0.0 else max(0.0, min(1.0, (wx * ex + wy * ey) / ee))
-            qx, qy = wx - ex * t, wy - ey * t
-            best = min(best, qx * qx + qy * qy)
-            if (ay > y) != (by > y) and x < ax + (y - ay) * ex / ey:
+        for (ax, ay), (bx, by) in edges:
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
                 inside = not inside
-        dist = math.sqrt(best)
+        dist = math.sqrt(nearest_squared(edges, x, y))
         return -dist if inside else dist
 
     xs = [p[0] for p in pts]
@@ -75,16 +79,10 @@ def polyline(points, r):
     """A stroke of radius r along the points, with round ends and joints."""
     pts = [(p[0], p[1]) for p in points]
 
+    segments = list(zip(pts, pts[1:]))
+
     def d(x, y):
-        best = INF
-        for (ax, ay), (bx, by) in zip(pts, pts[1:]):
-            ex, ey = bx - ax, by - ay
-            wx, wy = x - ax, y - ay
-            ee = ex * ex + ey * ey
-            t = 0.0 if ee == 0.0 else max(0.0, min(1.0, (wx * ex + wy * ey) / ee))
-            qx, qy = wx - ex * t, wy - ey * t
-            best = min(best, qx * qx + qy * qy)
-        return math.sqrt(best) - r
+        return math.sqrt(nearest_squared(segments, x, y)) - r
 
     xs = [p[0] for p in pts]
     ys = [p[1] for p in pts]

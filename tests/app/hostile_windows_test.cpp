@@ -28,39 +28,29 @@ constexpr std::size_t kOneMiB = 1024 * 1024;
 
 class HostileWindowTest : public ProgramTest {
   protected:
-    // A capture as the user makes it: checks the box, points at the window,
-    // presses Enter and closes the report.
+    // Captures here come quickly: the report is closed 30 ms after the box is pressed.
     static void ScheduleCapture(DWORD at, HWND target) {
-        sim::At(at, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_CAPTURE_CHECK))); });
-        sim::At(at + 10, [target] {
-            sim::MoveCursorTo(target);
-            sim::PressEnter();
-        });
-        sim::At(at + 30, [] { ASSERT_TRUE(sim::ClickMessageBoxOk()); });
+        user::ScheduleCapture(at, target, {/*point=*/10, /*confirm=*/30});
     }
 
     // "表示" or "消滅" on entry index of the main list, then "させる".
     static void SchedulePress(DWORD at, int index, bool vanish) {
         sim::At(at, [index, vanish] {
-            ASSERT_TRUE(sim::ClickEntry(MainControl(IDC_MAIN_LIST), index));
-            ASSERT_TRUE(sim::Click(MainControl(vanish ? IDC_VANISH_RADIO : IDC_SHOW_RADIO)));
+            user::PickEntry(index);
+            user::ChooseRadio(vanish ? user::Radio::kVanish : user::Radio::kShow);
         });
-        sim::At(at + 10, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_ACTION_BUTTON))); });
+        sim::At(at + 10, user::PressAction);
     }
 
     static HWND MiniControl(int id) { return sim::Child(program.miniWindow, id); }
 
     // Entry index of the mini window's list, then "表示" or "非表示".
     static void ScheduleMiniPress(DWORD at, int index, bool hide) {
-        sim::At(at, [index] { ASSERT_TRUE(sim::ChooseEntry(MiniControl(IDC_MINI_LIST), index)); });
-        sim::At(at + 10, [hide] {
-            ASSERT_TRUE(sim::Click(MiniControl(hide ? IDC_MINI_HIDE : IDC_MINI_SHOW)));
-        });
+        sim::At(at, [index] { user::ChooseMiniEntry(index); });
+        sim::At(at + 10, [hide] { user::PressMiniButton(hide); });
     }
 
-    static void CloseAt(DWORD at) {
-        sim::At(at, [] { ASSERT_TRUE(sim::ClickCloseBox(MainWindow())); });
-    }
+    static void CloseAt(DWORD at) { user::ScheduleClose(at); }
 
     // The ShowWindow calls the main window's destruction made.
     static std::vector<sim::Call> RestoreCalls() {
@@ -254,9 +244,8 @@ TEST_F(HostileWindowTest, FullTableThroughTheUsersRoadRefusesTheNextAndRestoresE
     // The record is cleared as it goes; only the end is looked at in detail.
     std::function<void(int)> capture = [&](int i) {
         sim::ClearCalls();
-        ASSERT_TRUE(sim::Click(MainControl(IDC_CAPTURE_CHECK)));
-        sim::MoveCursorTo(targets[static_cast<std::size_t>(i % kWindows)]);
-        sim::PressEnter();
+        user::CheckCaptureBox();
+        user::PointAndPressEnter(targets[static_cast<std::size_t>(i % kWindows)]);
         // The open box found among the live windows: the list of every box
         // so far grows with each capture.
         sim::After(kCaptureEvery / 2, [] {
@@ -286,7 +275,7 @@ TEST_F(HostileWindowTest, FullTableThroughTheUsersRoadRefusesTheNextAndRestoresE
         ASSERT_TRUE(sim::SetCaret(MainControl(IDC_MAIN_LIST), last));
         ASSERT_TRUE(sim::Click(MainControl(IDC_VANISH_RADIO)));
     });
-    sim::At(refusedAt + 110, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_ACTION_BUTTON))); });
+    sim::At(refusedAt + 110, [] { user::PressAction(); });
     sim::At(refusedAt + 150, [&] {
         lastHidden = !sim::IsVisible(lastWindow);
         sim::ClearCalls();

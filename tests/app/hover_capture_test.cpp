@@ -99,24 +99,13 @@ class HoverCaptureTest : public ProgramTest {
     static HWND CaptureBox() { return MainControl(IDC_CAPTURE_CHECK); }
     static HWND MainList() { return MainControl(IDC_MAIN_LIST); }
 
-    // A capture as the user makes it: checks the box, points at the window,
-    // presses Enter and closes the report with a click on its OK button.
-    static void ScheduleCapture(DWORD at, HWND target) {
-        sim::At(at, [] { ASSERT_TRUE(sim::Click(CaptureBox())); });
-        sim::At(at + 20, [target] {
-            sim::MoveCursorTo(target);
-            sim::PressEnter();
-        });
-        sim::At(at + 60, [] { ASSERT_TRUE(sim::ClickMessageBoxOk()); });
-    }
+    static void ScheduleCapture(DWORD at, HWND target) { user::ScheduleCapture(at, target); }
 
     HWND main_ = 0;
     HWND list_ = 0;
     HWND box_ = 0;
 
-    static void CloseAt(DWORD at) {
-        sim::At(at, [] { ASSERT_TRUE(sim::ClickCloseBox(MainWindow())); });
-    }
+    static void CloseAt(DWORD at) { user::ScheduleClose(at); }
 };
 
 // ---------------------------------------------------------------- the tick
@@ -155,8 +144,7 @@ TEST_F(HoverCaptureTest, EnterWithTheBoxUncheckedOnlyAsksTheBoxAndCapturesNothin
     HWND main = 0;
     sim::At(200, [&] {
         main = MainWindow();
-        sim::MoveCursorTo(target);
-        sim::PressEnter();
+        user::PointAndPressEnter(target);
     });
     CloseAt(500);
     EXPECT_EQ(0, Run());
@@ -190,10 +178,7 @@ TEST_F(HoverCaptureTest, CaptureUnchecksTheBoxListsTheWindowAndReportsItsHandle)
         main = MainWindow();
         ASSERT_TRUE(sim::Click(CaptureBox()));
     });
-    sim::At(200, [target] {
-        sim::MoveCursorTo(target);
-        sim::PressEnter();
-    });
+    sim::At(200, [target] { user::PointAndPressEnter(target); });
     // The report is open: everything is done already.
     sim::At(300, [&] {
         openBoxes = sim::OpenMessageBoxes().size();
@@ -361,7 +346,7 @@ TEST_F(HoverCaptureTest, NoWindowUnderTheCursorIsReportedAndUsesNoIndex) {
     });
     sim::At(200, [&] {
         boxAfterFailure = sim::CheckState(CaptureBox());
-        ASSERT_TRUE(sim::ClickMessageBoxOk());
+        user::ConfirmReport();
     });
     ScheduleCapture(300, target);
     CloseAt(500);
@@ -407,7 +392,7 @@ TEST_F(HoverCaptureTest, EnterHeldDownGivesOneCapture) {
         sim::MoveCursorTo(target);
         sim::HoldEnter(800);
     });
-    sim::At(1000, [] { ASSERT_TRUE(sim::ClickMessageBoxOk()); });
+    sim::At(1000, [] { user::ConfirmReport(); });
     CloseAt(1100);
     EXPECT_EQ(0, Run());
     EXPECT_EQ(1, CapturedCount());
@@ -447,7 +432,7 @@ TEST_F(HoverCaptureTest, ProgramsOwnWindowAndControlsAreCapturedLikeAnyOther) {
         ASSERT_TRUE(sim::Click(box));
     });
     sim::At(120, [] { sim::PressEnter(); });
-    sim::At(160, [] { ASSERT_TRUE(sim::ClickMessageBoxOk()); });
+    sim::At(160, [] { user::ConfirmReport(); });
     sim::At(200, [] { ASSERT_TRUE(sim::Click(CaptureBox())); });
     sim::At(220, [&] {
         // An empty spot of the main window's client area, below the list.
@@ -455,7 +440,7 @@ TEST_F(HoverCaptureTest, ProgramsOwnWindowAndControlsAreCapturedLikeAnyOther) {
         sim::MoveCursor(origin.x + 5, origin.y + 250);
         sim::PressEnter();
     });
-    sim::At(260, [] { ASSERT_TRUE(sim::ClickMessageBoxOk()); });
+    sim::At(260, [] { user::ConfirmReport(); });
     CloseAt(400);
     EXPECT_EQ(0, Run());
     EXPECT_EQ(box, CapturedHandleAt(0));
@@ -484,13 +469,12 @@ TEST_F(HoverCaptureTest, LabelGoesToTheStoredMiniWindowHandleOpenOrNot) {
         mini = program.miniWindow;
         ASSERT_TRUE(sim::IsWindow(mini));
         ASSERT_FALSE(sim::IsVisible(main));
-        sim::MoveCursorTo(second);
-        sim::PressEnter();
+        user::PointAndPressEnter(second);
     });
     sim::At(350, [&] {
         ASSERT_EQ(1u, sim::OpenMessageBoxes().size());
         reportOwner = sim::OpenMessageBoxes()[0].owner;
-        ASSERT_TRUE(sim::ClickMessageBoxOk());
+        user::ConfirmReport();
     });
     sim::At(400, [&] {
         miniEntries = sim::Entries(sim::Child(mini, IDC_MINI_LIST));

@@ -145,18 +145,12 @@ void CloseMessageBoxes() {
     if (!sim::OpenMessageBoxes().empty()) sim::ClickMessageBoxOk();
 }
 
-void ScheduleCapture(DWORD at, bool alpha) {
+// The box is checked as the user sees it: a click only when it is not pressed already.
+void ScheduleCapture(DWORD at, HWND target) {
     sim::At(at - 20, CloseMessageBoxes);
-    // Checked as the user sees it: a click only when the box is not pressed already.
-    sim::At(at, [] {
-        const HWND box = MainChild(IDC_CAPTURE_CHECK);
-        if (sim::IsWindow(box) && sim::CheckState(box) != win::BST_CHECKED) sim::Click(box);
-    });
-    sim::At(at + 20, [alpha] {
-        sim::MoveCursorTo(alpha ? current->alpha : current->beta);
-        sim::PressEnter();
-    });
-    sim::At(at + 60, CloseMessageBoxes);
+    user::ScheduleCapture(at, target,
+                          {/*point=*/20, /*confirm=*/60, /*checkBox=*/true,
+                           /*faultsExpected=*/true});
 }
 
 // "消滅" on the entry whose label names Beta, when the list shows one: the
@@ -389,8 +383,8 @@ ScenarioRun RunScenario(int failNumber, std::vector<int>* phaseStarts = nullptr,
         }
     }
     ScheduleFirstLook();
-    ScheduleCapture(kCaptureAlphaAt, true);
-    ScheduleCapture(kCaptureBetaAt, false);
+    ScheduleCapture(kCaptureAlphaAt, run.alpha);
+    ScheduleCapture(kCaptureBetaAt, run.beta);
     ScheduleHideBeta();
     ScheduleMiniWindow();
     ScheduleAboutWindow();

@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, ClicksOnTheListTheRadioButtonsAndTheCaptureBoxSendCommand
     sim::At(150, [] { ASSERT_TRUE(sim::DoubleClickEntry(MainControl(IDC_MAIN_LIST), 0)); });
     sim::At(200, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_VANISH_RADIO))); });
     sim::At(250, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_SHOW_RADIO))); });
-    sim::At(300, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_CAPTURE_CHECK))); });
+    sim::At(300, [] { user::CheckCaptureBox(); });
     sim::At(400, [&] {
         entries = sim::Entries(MainControl(IDC_MAIN_LIST));
         capture = sim::CheckState(MainControl(IDC_CAPTURE_CHECK));
@@ -411,7 +411,7 @@ TEST_P(MainWindowTrayCommandTest, TrayCommandActsWhateverTheCode) {
         icons = sim::TrayIcons().size();
         ASSERT_TRUE(sim::ClickTrayIcon(MainWindow(), 1));
     });
-    sim::At(300, [] { ASSERT_TRUE(sim::ClickCloseBox(MainWindow())); });
+    sim::At(300, [] { user::Close(); });
     EXPECT_EQ(0, Run());
     EXPECT_TRUE(hidden);
     EXPECT_EQ(1u, icons);
@@ -520,14 +520,14 @@ TEST_F(MainWindowTest, TheFiveHandledMessagesNeverReachDefWindowProc) {
     });
     // The user's part: clicks, a capture attempt, ticks, the close box.
     sim::At(100, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_VANISH_RADIO))); });
-    sim::At(150, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_ACTION_BUTTON))); });
-    sim::At(200, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_CAPTURE_CHECK))); });
+    sim::At(150, [] { user::PressAction(); });
+    sim::At(200, [] { user::CheckCaptureBox(); });
     sim::At(250, [] {
         sim::MoveCursor(1000, 750);
         sim::PressEnter();
     });
-    sim::At(400, [] { ASSERT_TRUE(sim::ClickMessageBoxOk()); });
-    sim::At(600, [] { ASSERT_TRUE(sim::ClickCloseBox(MainWindow())); });
+    sim::At(400, [] { user::ConfirmReport(); });
+    sim::At(600, [] { user::Close(); });
     EXPECT_EQ(0, Run());
 
     EXPECT_EQ((std::vector<LRESULT>{0, 0, 0, 0, 0}), results);

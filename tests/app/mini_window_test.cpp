@@ -31,17 +31,9 @@ class MiniWindowTest : public ProgramTest {
                 sim::AddForeignWindow({kTitles[i], {700, 400 + 80 * i, 900, 470 + 80 * i}}));
         }
     }
-    // The user captures a window: checks the box (unless it was left
-    // checked), points at the window, presses Enter, confirms the report.
+    // Captures here come quickly, the box possibly left checked from before.
     static void ScheduleCapture(win::DWORD at, win::HWND target, bool checkTheBox = true) {
-        if (checkTheBox) {
-            sim::At(at, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_CAPTURE_CHECK))); });
-        }
-        sim::At(at + 5, [target] {
-            sim::MoveCursorTo(target);
-            sim::PressEnter();
-        });
-        sim::At(at + 40, [] { ASSERT_TRUE(sim::ClickMessageBoxOk()); });
+        user::ScheduleCapture(at, target, {/*point=*/5, /*confirm=*/40, checkTheBox});
     }
     void CaptureAll(win::DWORD from) {
         for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -393,7 +385,7 @@ TEST_F(MiniWindowTest, CaptureWhileOpenReachesBothListsAndAfterCloseOnlyTheMainL
     AddTargets(3);
     ScheduleCapture(50, targets[0]);
     // The box is left checked, then the mini window opened.
-    sim::At(150, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_CAPTURE_CHECK))); });
+    sim::At(150, [] { user::CheckCaptureBox(); });
     sim::At(200, [] { ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), IDM_MINI_WINDOW)); });
     ScheduleCapture(300, targets[1], false);
     win::HWND firstMini = 0, firstMiniList = 0, secondMini = 0;

@@ -95,11 +95,103 @@ class ProgramTest : public ::testing::Test {
         return Run();
     }
 
+  public:
     static win::HWND MainWindow() {
         const auto windows = sim::TopLevelWindowsOfClass("NORMAL0");
         return windows.empty() ? 0 : windows.front();
     }
     static win::HWND MainControl(int id) { return sim::Child(MainWindow(), id); }
 };
+
+// The user's steps, written once for every test of the program. Each acts at
+// once, as the user's hand does; sim::At runs one at a given time, and the
+// Schedule forms put a whole road in the calendar. They fail the test when
+// what the user reaches for is not there, unless the run expects faults (a
+// failing call may leave no box to press): then a step finds nothing to do.
+namespace user {
+
+// The radio buttons of the main window: "表示" (show) and "消滅" (vanish).
+enum class Radio { kShow, kVanish };
+
+// When the steps of a capture come, in ms after the click on the capture box.
+struct CaptureTiming {
+    win::DWORD point = 20;    // the cursor over the target, Enter pressed
+    win::DWORD confirm = 60;  // the report's OK pressed
+    bool checkBox = true;     // false: the box is still pressed from before
+    bool faultsExpected = false;
+};
+
+inline win::HWND MainControl(int id) {
+    const win::HWND main = ProgramTest::MainWindow();
+    return sim::IsWindow(main) ? sim::Child(main, id) : 0;
+}
+
+// "ハンドルを取得する"; with faults expected, only when there and not pressed yet.
+inline void CheckCaptureBox(bool faultsExpected = false) {
+    const win::HWND box = MainControl(IDC_CAPTURE_CHECK);
+    if (!faultsExpected) {
+        ASSERT_TRUE(sim::Click(box));
+    } else if (sim::IsWindow(box) && sim::CheckState(box) != win::BST_CHECKED) {
+        sim::Click(box);
+    }
+}
+
+inline void PointAndPressEnter(win::HWND target) {
+    sim::MoveCursorTo(target);
+    sim::PressEnter();
+}
+
+// OK on the open report; with faults expected, only when one is open.
+inline void ConfirmReport(bool faultsExpected = false) {
+    if (!faultsExpected) {
+        ASSERT_TRUE(sim::ClickMessageBoxOk());
+    } else if (!sim::OpenMessageBoxes().empty()) {
+        sim::ClickMessageBoxOk();
+    }
+}
+
+// A capture as the user makes it: checks the box, points at the window,
+// presses Enter and closes the report with its OK button.
+inline void ScheduleCapture(win::DWORD at, win::HWND target, CaptureTiming timing = {}) {
+    const bool faults = timing.faultsExpected;
+    if (timing.checkBox) sim::At(at, [faults] { CheckCaptureBox(faults); });
+    sim::At(at + timing.point, [target] { PointAndPressEnter(target); });
+    sim::At(at + timing.confirm, [faults] { ConfirmReport(faults); });
+}
+
+inline void PickEntry(int index) {
+    ASSERT_TRUE(sim::ClickEntry(MainControl(IDC_MAIN_LIST), index));
+}
+
+inline void ChooseRadio(Radio radio) {
+    ASSERT_TRUE(
+        sim::Click(MainControl(radio == Radio::kVanish ? IDC_VANISH_RADIO : IDC_SHOW_RADIO)));
+}
+
+// "させる".
+inline void PressAction() { ASSERT_TRUE(sim::Click(MainControl(IDC_ACTION_BUTTON))); }
+
+// The entry of the mini window's drop-down list, then "表示" or "非表示".
+inline void ChooseMiniEntry(int index) {
+    ASSERT_TRUE(sim::ChooseEntry(sim::Child(program.miniWindow, IDC_MINI_LIST), index));
+}
+inline void PressMiniButton(bool hide) {
+    ASSERT_TRUE(sim::Click(sim::Child(program.miniWindow, hide ? IDC_MINI_HIDE : IDC_MINI_SHOW)));
+}
+
+// A menu item of the main window: the About window, the mini window, the tray.
+inline void ChooseMenuItem(win::UINT item) {
+    ASSERT_TRUE(sim::ClickMenuItem(ProgramTest::MainWindow(), item));
+}
+
+// The close box of a window (the main window when none is named).
+inline void Close(win::HWND window = 0) {
+    ASSERT_TRUE(sim::ClickCloseBox(window != 0 ? window : ProgramTest::MainWindow()));
+}
+inline void ScheduleClose(win::DWORD at) {
+    sim::At(at, [] { Close(); });
+}
+
+}  // namespace user
 
 }  // namespace mikazuki

@@ -344,15 +344,12 @@ TEST_P(SecondaryKindTest, EnterCapturesWhileItIsOpenWhenTheBoxWasLeftChecked) {
     std::vector<std::string> mainEntries, miniEntries;
     std::vector<sim::MessageBoxInfo> boxes;
     bool stillOpen = false, mainStillDisabled = false;
-    sim::At(50, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_CAPTURE_CHECK))); });
+    sim::At(50, [] { user::CheckCaptureBox(); });
     sim::At(100, [&] { ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), kind.menuCommand)); });
-    sim::At(200, [&] {
-        sim::MoveCursorTo(target);
-        sim::PressEnter();
-    });
+    sim::At(200, [&] { user::PointAndPressEnter(target); });
     sim::At(250, [&] {
         boxes = sim::OpenMessageBoxes();
-        ASSERT_TRUE(sim::ClickMessageBoxOk());
+        user::ConfirmReport();
     });
     sim::At(300, [&] {
         mainEntries = sim::Entries(MainControl(IDC_MAIN_LIST));

@@ -30,28 +30,17 @@ class ShowHideTest : public ProgramTest {
         });
     }
 
-    // A capture as the user makes it: checks the box, points at the window,
-    // presses Enter and closes the report.
-    static void ScheduleCapture(DWORD at, HWND target) {
-        sim::At(at, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_CAPTURE_CHECK))); });
-        sim::At(at + 20, [target] {
-            sim::MoveCursorTo(target);
-            sim::PressEnter();
-        });
-        sim::At(at + 60, [] { ASSERT_TRUE(sim::ClickMessageBoxOk()); });
-    }
+    static void ScheduleCapture(DWORD at, HWND target) { user::ScheduleCapture(at, target); }
 
     // The user picks "表示" or "消滅" and presses "させる".
     static void SchedulePress(DWORD at, bool vanish) {
         sim::At(at, [vanish] {
-            ASSERT_TRUE(sim::Click(MainControl(vanish ? IDC_VANISH_RADIO : IDC_SHOW_RADIO)));
+            user::ChooseRadio(vanish ? user::Radio::kVanish : user::Radio::kShow);
         });
-        sim::At(at + 20, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_ACTION_BUTTON))); });
+        sim::At(at + 20, user::PressAction);
     }
 
-    static void CloseAt(DWORD at) {
-        sim::At(at, [] { ASSERT_TRUE(sim::ClickCloseBox(MainWindow())); });
-    }
+    static void CloseAt(DWORD at) { user::ScheduleClose(at); }
 
     // What each press of the action button made the program do, leaving out
     // the default handling of its window's deactivation when a shown window
@@ -300,14 +289,14 @@ TEST_F(ShowHideTest, DestroyedWindowIsAskedAllTheSameAndNothingIsReported) {
 
 TEST_F(ShowHideTest, HidingTheMainWindowItselfIsUndoneByTheNextKeepVisibleTick) {
     bool hidden = false, back = false;
-    sim::At(100, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_CAPTURE_CHECK))); });
+    sim::At(100, [] { user::CheckCaptureBox(); });
     sim::At(120, [this] {
         // An empty spot of the client area, below the list.
         const win::POINT origin = sim::ClientOrigin(main_);
         sim::MoveCursor(origin.x + 5, origin.y + 250);
         sim::PressEnter();
     });
-    sim::At(160, [] { ASSERT_TRUE(sim::ClickMessageBoxOk()); });
+    sim::At(160, [] { user::ConfirmReport(); });
     // Pressed just after a keep-visible tick, checked before the next one.
     SchedulePress(410, true);
     sim::At(450, [&] { hidden = !sim::IsVisible(main_); });

@@ -442,16 +442,13 @@ TEST_F(TrayTest, EnterCapturesWhileInTheTrayWithTheBoxLeftChecked) {
     std::vector<std::string> entries;
     int boxesOpen = -1;
     bool inTray = false;
-    sim::At(50, [] { ASSERT_TRUE(sim::Click(MainControl(IDC_CAPTURE_CHECK))); });
+    sim::At(50, [] { user::CheckCaptureBox(); });
     sim::At(100, [] { ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), IDM_TRAY)); });
-    sim::At(200, [&] {
-        sim::MoveCursorTo(target);
-        sim::PressEnter();
-    });
+    sim::At(200, [&] { user::PointAndPressEnter(target); });
     sim::At(250, [&] {
         entries = sim::Entries(MainControl(IDC_MAIN_LIST));
         boxesOpen = static_cast<int>(sim::OpenMessageBoxes().size());
-        ASSERT_TRUE(sim::ClickMessageBoxOk());
+        user::ConfirmReport();
     });
     sim::At(300, [&] {
         inTray = InTray();
