@@ -55,7 +55,7 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmak
     -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target mikazuki mikazuki_floor mikazuki_bench_driver \
     >/dev/null
-mikazuki_exe="$build/platform/win32/mikazuki.exe"
+mikazuki_exe="$build/mikazuki.exe"
 floor_exe="$build/bench/mikazuki_floor.exe"
 driver_exe="$build/bench/mikazuki_bench_driver.exe"
 

@@ -16,7 +16,7 @@ cmake --build "$build" --target mikazuki_zip -j "$(nproc)" >/dev/null
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zip="$root/dist/mikazuki-$version-win32.zip"
-exe="$build/platform/win32/mikazuki.exe"
+exe="$build/mikazuki.exe"
 echo "package: $zip"
 echo "sha256 of the zip: $(sha256sum "$zip" | cut -d' ' -f1)"
 echo "sha256 of mikazuki.exe: $(sha256sum "$exe" | cut -d' ' -f1)"

@@ -25,7 +25,7 @@ say "building mikazuki.exe"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target mikazuki -j "$(nproc)"
-exe="$build/platform/win32/mikazuki.exe"
+exe="$build/mikazuki.exe"
 if [ ! -f "$exe" ]; then
     say "the build made no $exe" >&2
     exit 1

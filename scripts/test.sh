@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test: installs what is needed, checks the formatting, builds the
-# host build (plain and under AddressSanitizer/UndefinedBehaviorSanitizer) and
-# the Windows build, then runs the whole CTest suite of each (unit tests,
+# Runs every test: installs what is needed, checks the formatting and that the
+# program's includes run one way, builds the host build (plain and under
+# AddressSanitizer/UndefinedBehaviorSanitizer) and the Windows build, then runs the whole CTest suite of each (unit tests,
 # simulated-desktop tests, and the real program under Wine).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,6 +9,7 @@ jobs=$(nproc)
 
 "$root/scripts/install-deps.sh"
 "$root/scripts/check-format.sh"
+python3 "$root/scripts/check-includes.py"
 
 configure_and_build() {
   local dir=$1
