@@ -52,7 +52,7 @@ const char kSuccessText[] =
     "ウインドウの取得ができました！\r\nハンドル番号は、『123456』です。"
     "（わからなければ無視してください）";
 
-struct ControlSpec {
+struct ControlRow {
     int id;
     const char* className;
     const char* text;
@@ -64,7 +64,7 @@ struct ControlSpec {
 constexpr DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
 constexpr DWORD kRadio = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
 
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     {IDC_MAIN_LIST, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY,
      WS_EX_STATICEDGE, 9, 82, 399, 109},
     {IDC_SELECTED_TEXT, "STATIC", "選択したウインドウを", kText, 0, 41, 212, 109, 12},
@@ -82,19 +82,19 @@ const ControlSpec kControls[] = {
     {IDC_HINT_4, "STATIC", "Enterを押してください", kText, 0, 168, 57, 112, 12},
 };
 
-const ControlSpec kMiniButtons[] = {
+const ControlRow kMiniButtons[] = {
     {IDC_MINI_SHOW, "BUTTON", "表示", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, WS_EX_STATICEDGE, 2, 3,
      61, 25},
     {IDC_MINI_HIDE, "BUTTON", "非表示", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, WS_EX_STATICEDGE, 2,
      31, 61, 25},
 };
 
-struct MenuSpec {
+struct MenuRow {
     const char* text;
     UINT id;
 };
-const MenuSpec kWindowItems[] = {{"縮小", IDM_MINI_WINDOW}, {"タスクトレイに格納", IDM_TRAY}};
-const MenuSpec kAboutItems[] = {{"Version情報", IDM_ABOUT}};
+const MenuRow kWindowItems[] = {{"縮小", IDM_MINI_WINDOW}, {"タスクトレイに格納", IDM_TRAY}};
+const MenuRow kAboutItems[] = {{"Version情報", IDM_ABOUT}};
 
 HFONT mainFont;
 HBRUSH buttonFace;
@@ -110,7 +110,7 @@ struct Wide {
     wchar_t units[kTextCapacity];
 };
 
-HMENU BuildPopup(const MenuSpec* items, int count) {
+HMENU BuildPopup(const MenuRow* items, int count) {
     HMENU popup = CreatePopupMenu();
     for (int i = 0; i < count; ++i) {
         Wide text(items[i].text);
@@ -142,7 +142,7 @@ void BuildMenuBar() {
     AppendSubmenu(menuBar, 1, "ソフトについて", BuildPopup(kAboutItems, 1));
 }
 
-HWND CreateChild(HWND parent, const ControlSpec& c, HFONT font) {
+HWND CreateChild(HWND parent, const ControlRow& c, HFONT font) {
     Wide className(c.className);
     Wide text(c.text);
     HWND control = CreateWindowExW(
@@ -235,12 +235,11 @@ void OpenDropDown(HWND main, unsigned count, DropDown kind) {
         CreateWindowExW(WS_EX_TOOLWINDOW, className.units, caption.units, kDropDownStyle,
                         CW_USEDEFAULT, CW_USEDEFAULT, kDropDownWidth, kDropDownHeight, main,
                         nullptr, GetModuleHandleW(nullptr), nullptr);
-    const ControlSpec list = {IDC_MINI_LIST, "COMBOBOX", "", kDropDownListStyle, 0, 68, 1, 131, 56};
+    const ControlRow list = {IDC_MINI_LIST, "COMBOBOX", "", kDropDownListStyle, 0, 68, 1, 131, 56};
     HWND combo = CreateChild(dropDownWindow, list, mainFont);
     const bool mini = kind == DropDown::kMiniWindow;
     if (mini) {
-        for (const ControlSpec& button : kMiniButtons)
-            CreateChild(dropDownWindow, button, mainFont);
+        for (const ControlRow& button : kMiniButtons) CreateChild(dropDownWindow, button, mainFont);
         KillTimer(main, kKeepVisibleTimer);
         ShowWindow(main, SW_HIDE);
     }
@@ -269,7 +268,7 @@ void CloseDropDown(HWND main) {
 
 void OnCreate(HWND window) {
     SetMenu(window, menuBar);
-    for (const ControlSpec& c : kControls) CreateChild(window, c, mainFont);
+    for (const ControlRow& c : kControls) CreateChild(window, c, mainFont);
     SendDlgItemMessageW(window, IDC_SHOW_RADIO, BM_SETCHECK, BST_CHECKED, 0);
     SetTimer(window, kHoverTimer, kHoverPeriod, nullptr);
     SetTimer(window, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
