@@ -338,6 +338,25 @@ DWORD WaitForExit(const Process& process, DWORD deadlineMs) {
     return code;
 }
 
+int WindowsBits() {
+    BOOL underWow64 = FALSE;
+    if (!IsWow64Process(GetCurrentProcess(), &underWow64)) {
+        Fail(L"IsWow64Process failed, error " + std::to_wstring(GetLastError()));
+    }
+    return underWow64 ? 64 : 32;
+}
+
+int ProgramBits(const Process& process) {
+    if (WindowsBits() == 32) return 32;
+    // On 64-bit Windows only 32-bit programs run under WoW64.
+    BOOL underWow64 = FALSE;
+    if (!IsWow64Process(process.info.hProcess, &underWow64)) {
+        Fail(L"IsWow64Process failed for " + process.name + L", error " +
+             std::to_wstring(GetLastError()));
+    }
+    return underWow64 ? 32 : 64;
+}
+
 namespace {
 
 BOOL CALLBACK CollectAllTopLevel(HWND window, LPARAM param) {

@@ -65,6 +65,21 @@ void WriteUtf8File(const std::wstring& path, const std::wstring& text) {
     if (fclose(file) != 0 || !written) Fail(L"cannot write " + path);
 }
 
+// The handle of a window that the target program reported in its own pointer
+// width. Window handles are 32-bit values on 64-bit Windows too: a 64-bit
+// program holds them zero- or sign-extended, and a 32-bit one (Mikazuki, this
+// driver) addresses the same window by the low 32 bits.
+HWND HandleFromReport(unsigned long long reported) {
+    const auto low = static_cast<UINT32>(reported);
+    const auto signExtended =
+        static_cast<unsigned long long>(static_cast<long long>(static_cast<INT32>(low)));
+    if (reported != low && reported != signExtended) {
+        Fail(L"the target reports a window handle with significant upper bits: " +
+             std::to_wstring(reported) + L" (no 32-bit program could address it)");
+    }
+    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(low));
+}
+
 }  // namespace
 
 Mikazuki StartMikazuki() {
@@ -114,6 +129,11 @@ Targets StartTargets(const std::vector<TargetSpec>& specs, bool canHang) {
     }
     Targets targets;
     targets.process = StartProcess(L"mikazuki_target.exe", Opts().targetExe, args);
+    const int bits = ProgramBits(*targets.process);
+    Log(L"  the target program is a " + std::to_wstring(bits) + L"-bit program");
+    if (Opts().targetBits != 0) {
+        ExpectEqual(L"bits of the target program", Opts().targetBits, bits);
+    }
     std::vector<std::string> report;
     WaitFor(L"the target program reports its windows", [&] {
         if (HasExited(*targets.process)) Fail(L"the target program ended during start-up");
@@ -121,10 +141,11 @@ Targets StartTargets(const std::vector<TargetSpec>& specs, bool canHang) {
         return !report.empty() && report.back() == "ready";
     });
     for (const std::string& line : report) {
-        unsigned long handle = 0;
+        unsigned long long handle = 0;
         unsigned codePage = 0;
-        if (sscanf(line.c_str(), "window %lu", &handle) == 1) {
-            targets.windows.push_back(reinterpret_cast<HWND>(static_cast<UINT_PTR>(handle)));
+        if (sscanf(line.c_str(), "window %llu", &handle) == 1) {
+            targets.windows.push_back(HandleFromReport(handle));
+            targets.handlesSeenByTarget.push_back(handle);
         } else if (sscanf(line.c_str(), "codepage %u", &codePage) == 1 &&
                    Opts().expectedCodePage != 0) {
             ExpectEqual(L"ANSI code page of the programs started here", Opts().expectedCodePage,

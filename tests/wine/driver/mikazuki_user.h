@@ -30,6 +30,9 @@ struct TargetSpec {
 struct Targets {
     Process* process = nullptr;
     std::vector<HWND> windows;  // in the order of the specs
+    // The same handles as the target program sees them, in its own pointer
+    // width: a 64-bit program may see a 32-bit handle sign-extended.
+    std::vector<unsigned long long> handlesSeenByTarget;
 };
 
 // Starts the target program with these windows and waits until they are shown.

@@ -5,7 +5,8 @@
 //                       --window X Y W H TITLE ... --window-file X Y W H FILE ...
 //
 // --report FILE    written once every window is up: "codepage N", then one line
-//                  "window HANDLE X Y W H TITLE" per window (UTF-8), then "ready".
+//                  "window HANDLE X Y W H TITLE" per window (UTF-8; the handle in
+//                  decimal, as wide as this program's pointers), then "ready".
 // --lifetime MS    the program ends by itself after that time (default 120000), so
 //                  that a test that dies leaves nothing behind.
 // --window-file    a window whose title is the UTF-8 text of FILE: for titles
@@ -99,9 +100,10 @@ void WriteReport(const std::wstring& path, const std::vector<WindowSpec>& window
     if (!file) return;
     fprintf(file, "codepage %u\n", GetACP());
     for (const WindowSpec& w : windows) {
-        fprintf(file, "window %lu %d %d %d %d %s\n",
-                static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(w.window)), w.x, w.y, w.width,
-                w.height, Utf8(w.title).c_str());
+        // The whole handle: a 64-bit build shows how it holds a 32-bit handle.
+        fprintf(file, "window %llu %d %d %d %d %s\n",
+                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(w.window)), w.x, w.y,
+                w.width, w.height, Utf8(w.title).c_str());
     }
     fprintf(file, "ready\n");
     fclose(file);
