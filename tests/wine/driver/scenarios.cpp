@@ -208,6 +208,9 @@ void HideAndShow() {
     CloseMikazukiByUser(m);
 }
 
+// How long the captured windows may take to come back once Mikazuki has gone.
+constexpr DWORD kShownAgainMs = 3000;
+
 void RestoreOnExit() {
     const std::wstring first = L"隠れる窓 one";
     const std::wstring second = L"隠れる窓 two";
@@ -220,8 +223,14 @@ void RestoreOnExit() {
     ExpectTrue(L"both targets hidden",
                !IsWindowVisible(t.windows[0]) && !IsWindowVisible(t.windows[1]));
     CloseMikazukiByUser(m);
-    ExpectTrue(L"first target visible again", IsWindowVisible(t.windows[0]) != FALSE);
-    ExpectTrue(L"second target visible again", IsWindowVisible(t.windows[1]) != FALSE);
+    // Mikazuki asks another program's thread to show a window without waiting
+    // for it: the windows may come back just after Mikazuki has gone. (A
+    // 64-bit program under Wine 8 takes some 80 ms to activate a window whose
+    // handle has its top bit set, and only then shows the next one.)
+    WaitFor(
+        L"both targets are shown again",
+        [&] { return IsWindowVisible(t.windows[0]) && IsWindowVisible(t.windows[1]); },
+        kShownAgainMs);
 }
 
 void KeepVisible() {
@@ -627,7 +636,8 @@ void CrashRestores() {
         ExpectEqual(L"exit code: the access violation's", EXCEPTION_ACCESS_VIOLATION, code);
         WaitFor(
             L"both captured windows are shown again",
-            [&] { return IsWindowVisible(t.windows[0]) && IsWindowVisible(t.windows[1]); }, 3000);
+            [&] { return IsWindowVisible(t.windows[0]) && IsWindowVisible(t.windows[1]); },
+            kShownAgainMs);
         // The next way starts afresh: a new Mikazuki and new targets in the same places.
         TerminateAll();
     }
