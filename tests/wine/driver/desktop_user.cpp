@@ -234,6 +234,11 @@ std::wstring HandleNumber(HWND window) {
         static_cast<unsigned long>(static_cast<UINT32>(reinterpret_cast<UINT_PTR>(window))));
 }
 
+unsigned long long HandleAs64Bit(HWND window) {
+    const auto value = static_cast<INT32>(reinterpret_cast<UINT_PTR>(window));
+    return static_cast<unsigned long long>(static_cast<long long>(value));
+}
+
 std::wstring Describe(HWND window) {
     if (!IsWindow(window)) return L"window " + HandleNumber(window) + L" (gone)";
     RECT r{};

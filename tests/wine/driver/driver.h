@@ -29,7 +29,9 @@ void ExpectTrue(const std::wstring& what, bool seen);
 std::wstring Quote(const std::wstring& text);  // "text" with control characters escaped
 std::wstring RectText(const RECT& r);          // (left, top) w x h
 std::wstring HandleNumber(HWND window);        // unsigned decimal, as Mikazuki shows it
-std::wstring Describe(HWND window);            // number, class, caption, process, place
+// The handle as a 64-bit program holds it: the 32-bit value sign-extended.
+unsigned long long HandleAs64Bit(HWND window);
+std::wstring Describe(HWND window);  // number, class, caption, process, place
 
 // ---- Waiting ---------------------------------------------------------------
 

@@ -24,7 +24,8 @@ Mikazuki StartMikazuki();
 
 struct TargetSpec {
     std::wstring title;
-    RECT rect;  // screen rectangle of the window
+    RECT rect;                // screen rectangle of the window
+    bool highHandle = false;  // a handle with its top bit set (a few seconds to make)
 };
 
 struct Targets {
