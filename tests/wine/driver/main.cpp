@@ -81,7 +81,7 @@ int wmain(int argc, wchar_t** argv) {
     Log(L"scenario " + name + L": " + scenario->summary);
     Log(L"screen " + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L" x " +
         std::to_wstring(GetSystemMetrics(SM_CYSCREEN)) + L", ANSI code page " +
-        std::to_wstring(GetACP()) + L", " + std::to_wstring(WindowsBits()) + L"-bit Windows");
+        std::to_wstring(GetACP()));
     if (!options.urlLog.empty()) {
         // The browser stand-in, started by the shell for Mikazuki, writes here.
         SetEnvironmentVariableW(L"MIKAZUKI_URL_LOG", options.urlLog.c_str());
@@ -92,9 +92,12 @@ int wmain(int argc, wchar_t** argv) {
             // The locale test means nothing unless the locale really took effect.
             ExpectEqual(L"ANSI code page of this run", options.expectedCodePage, GetACP());
         }
+        const int windowsBits = WindowsBits();
         if (options.windowsBits != 0) {
             // A 64-bit prefix that came out 32-bit would run every scenario as before.
-            ExpectEqual(L"bits of the Windows of this run", options.windowsBits, WindowsBits());
+            ExpectEqual(L"bits of the Windows of this run", options.windowsBits, windowsBits);
+        } else {
+            Log(L"  " + std::to_wstring(windowsBits) + L"-bit Windows");
         }
         scenario->run();
         Log(L"PASS " + name);
