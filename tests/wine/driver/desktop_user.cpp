@@ -234,6 +234,11 @@ std::wstring HandleNumber(HWND window) {
         static_cast<unsigned long>(static_cast<UINT32>(reinterpret_cast<UINT_PTR>(window))));
 }
 
+unsigned long long HandleAs64Bit(HWND window) {
+    const auto value = static_cast<INT32>(reinterpret_cast<UINT_PTR>(window));
+    return static_cast<unsigned long long>(static_cast<long long>(value));
+}
+
 std::wstring Describe(HWND window) {
     if (!IsWindow(window)) return L"window " + HandleNumber(window) + L" (gone)";
     RECT r{};
@@ -336,6 +341,25 @@ DWORD WaitForExit(const Process& process, DWORD deadlineMs) {
     DWORD code = 0;
     GetExitCodeProcess(process.info.hProcess, &code);
     return code;
+}
+
+int WindowsBits() {
+    BOOL underWow64 = FALSE;
+    if (!IsWow64Process(GetCurrentProcess(), &underWow64)) {
+        Fail(L"IsWow64Process failed, error " + std::to_wstring(GetLastError()));
+    }
+    return underWow64 ? 64 : 32;
+}
+
+int ProgramBits(const Process& process) {
+    if (WindowsBits() == 32) return 32;
+    // On 64-bit Windows only 32-bit programs run under WoW64.
+    BOOL underWow64 = FALSE;
+    if (!IsWow64Process(process.info.hProcess, &underWow64)) {
+        Fail(L"IsWow64Process failed for " + process.name + L", error " +
+             std::to_wstring(GetLastError()));
+    }
+    return underWow64 ? 32 : 64;
 }
 
 namespace {

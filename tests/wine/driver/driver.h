@@ -29,7 +29,9 @@ void ExpectTrue(const std::wstring& what, bool seen);
 std::wstring Quote(const std::wstring& text);  // "text" with control characters escaped
 std::wstring RectText(const RECT& r);          // (left, top) w x h
 std::wstring HandleNumber(HWND window);        // unsigned decimal, as Mikazuki shows it
-std::wstring Describe(HWND window);            // number, class, caption, process, place
+// The handle as a 64-bit program holds it: the 32-bit value sign-extended.
+unsigned long long HandleAs64Bit(HWND window);
+std::wstring Describe(HWND window);  // number, class, caption, process, place
 
 // ---- Waiting ---------------------------------------------------------------
 
@@ -58,6 +60,10 @@ bool HasExited(const Process& process);
 // Waits for the end of the process and returns its exit code; fails after the deadline.
 DWORD WaitForExit(const Process& process, DWORD deadlineMs = kDefaultDeadlineMs);
 void TerminateAll();  // runs the cleanups, then ends every process still running
+// 64 when this 32-bit driver runs under WoW64 (64-bit Windows), else 32.
+int WindowsBits();
+// 32 or 64: what the process is, seen from outside.
+int ProgramBits(const Process& process);
 // Work for TerminateAll to do first, such as taking a program's tray icon away,
 // so that a failed scenario leaves nothing on the desktop for the next one.
 void AtCleanup(const std::function<void()>& work);
@@ -146,6 +152,8 @@ struct Options {
     std::wstring urlLog;       // file the browser stand-in writes, empty for none
     std::wstring probeDll;     // mikazuki_probe.dll, for reading the menu bar
     int expectedCodePage = 0;  // 0: any
+    int windowsBits = 0;       // 32 or 64: the Windows this run must be in; 0: any
+    int targetBits = 0;        // 32 or 64: what the target program must be; 0: any
 };
 
 const Options& Opts();

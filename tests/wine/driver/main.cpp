@@ -1,5 +1,6 @@
 // mikazuki_driver.exe SCENARIO --mikazuki EXE --target EXE [--shots DIR]
 //                    [--url-log FILE] [--probe DLL] [--codepage N]
+//                    [--windows-bits 32|64] [--target-bits 32|64]
 // Runs one scenario; exit code 0 when it passed. Paths may be Unix paths.
 #include <cwchar>
 
@@ -22,7 +23,8 @@ std::wstring WindowsPath(const std::wstring& path) {
 
 void Usage() {
     Log(L"usage: mikazuki_driver.exe SCENARIO --mikazuki EXE --target EXE [--shots DIR] "
-        L"[--url-log FILE] [--probe DLL] [--codepage N]");
+        L"[--url-log FILE] [--probe DLL] [--codepage N] [--windows-bits 32|64] "
+        L"[--target-bits 32|64]");
     Log(L"scenarios:");
     for (const Scenario& s : Scenarios()) Log(std::wstring(L"  ") + s.name + L": " + s.summary);
 }
@@ -55,6 +57,10 @@ int wmain(int argc, wchar_t** argv) {
             options.probeDll = WindowsPath(value);
         } else if (arg == L"--codepage") {
             options.expectedCodePage = _wtoi(value.c_str());
+        } else if (arg == L"--windows-bits") {
+            options.windowsBits = _wtoi(value.c_str());
+        } else if (arg == L"--target-bits") {
+            options.targetBits = _wtoi(value.c_str());
         } else {
             Log(L"unknown argument " + arg);
             Usage();
@@ -85,6 +91,13 @@ int wmain(int argc, wchar_t** argv) {
         if (options.expectedCodePage != 0) {
             // The locale test means nothing unless the locale really took effect.
             ExpectEqual(L"ANSI code page of this run", options.expectedCodePage, GetACP());
+        }
+        const int windowsBits = WindowsBits();
+        if (options.windowsBits != 0) {
+            // A 64-bit prefix that came out 32-bit would run every scenario as before.
+            ExpectEqual(L"bits of the Windows of this run", options.windowsBits, windowsBits);
+        } else {
+            Log(L"  " + std::to_wstring(windowsBits) + L"-bit Windows");
         }
         scenario->run();
         Log(L"PASS " + name);

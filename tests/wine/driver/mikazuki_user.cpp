@@ -22,6 +22,9 @@ const wchar_t kTargetReport[] = L"target-report.txt";
 // Titles longer than this go to the target program in a file: a command line
 // holds at most 32767 characters.
 constexpr size_t kLongestTitleArgument = 1000;
+// The target program climbs through some 32,000 handles for a window with
+// the top bit set (about 3 s here) and may start again twice.
+constexpr DWORD kHighHandleStartMs = 30000;
 // The target program's log of its hangs.
 const wchar_t kHangLog[] = L"target-hangs.txt";
 const wchar_t kHangMessage[] = L"MikazukiTargetHang";
@@ -65,6 +68,20 @@ void WriteUtf8File(const std::wstring& path, const std::wstring& text) {
     if (fclose(file) != 0 || !written) Fail(L"cannot write " + path);
 }
 
+// The handle of a window that the target program reported in its own pointer
+// width. Window handles are 32-bit values on 64-bit Windows too: a 64-bit
+// program holds them zero- or sign-extended, and a 32-bit one (Mikazuki, this
+// driver) addresses the same window by the low 32 bits.
+HWND HandleFromReport(unsigned long long reported) {
+    const auto low = static_cast<UINT32>(reported);
+    const auto handle = reinterpret_cast<HWND>(static_cast<UINT_PTR>(low));
+    if (reported != low && reported != HandleAs64Bit(handle)) {
+        Fail(L"the target reports a window handle with significant upper bits: " +
+             std::to_wstring(reported) + L" (no 32-bit program could address it)");
+    }
+    return handle;
+}
+
 }  // namespace
 
 Mikazuki StartMikazuki() {
@@ -98,12 +115,18 @@ Targets StartTargets(const std::vector<TargetSpec>& specs, bool canHang) {
     DeleteFileW(kHangLog);
     std::vector<std::wstring> args = {L"--report", kTargetReport};
     if (canHang) args.insert(args.end(), {L"--hang-log", kHangLog});
+    DWORD startMs = kDefaultDeadlineMs;
     for (size_t i = 0; i < specs.size(); ++i) {
         const TargetSpec& spec = specs[i];
         const RECT& r = spec.rect;
         std::wstring option = L"--window";
         std::wstring title = spec.title;
-        if (title.size() > kLongestTitleArgument) {
+        if (spec.highHandle) {
+            if (title.size() > kLongestTitleArgument)
+                Fail(L"a high-handle window with a long title");
+            option = L"--high-window";
+            startMs = kHighHandleStartMs;
+        } else if (title.size() > kLongestTitleArgument) {
             option = L"--window-file";
             title = L"target-title-" + std::to_wstring(i) + L".txt";
             WriteUtf8File(title, spec.title);
@@ -114,17 +137,26 @@ Targets StartTargets(const std::vector<TargetSpec>& specs, bool canHang) {
     }
     Targets targets;
     targets.process = StartProcess(L"mikazuki_target.exe", Opts().targetExe, args);
+    const int bits = ProgramBits(*targets.process);
+    Log(L"  the target program is a " + std::to_wstring(bits) + L"-bit program");
+    if (Opts().targetBits != 0) {
+        ExpectEqual(L"bits of the target program", Opts().targetBits, bits);
+    }
     std::vector<std::string> report;
-    WaitFor(L"the target program reports its windows", [&] {
-        if (HasExited(*targets.process)) Fail(L"the target program ended during start-up");
-        report = ReadLines(kTargetReport);
-        return !report.empty() && report.back() == "ready";
-    });
+    WaitFor(
+        L"the target program reports its windows",
+        [&] {
+            if (HasExited(*targets.process)) Fail(L"the target program ended during start-up");
+            report = ReadLines(kTargetReport);
+            return !report.empty() && report.back() == "ready";
+        },
+        startMs);
     for (const std::string& line : report) {
-        unsigned long handle = 0;
+        unsigned long long handle = 0;
         unsigned codePage = 0;
-        if (sscanf(line.c_str(), "window %lu", &handle) == 1) {
-            targets.windows.push_back(reinterpret_cast<HWND>(static_cast<UINT_PTR>(handle)));
+        if (sscanf(line.c_str(), "window %llu", &handle) == 1) {
+            targets.windows.push_back(HandleFromReport(handle));
+            targets.handlesSeenByTarget.push_back(handle);
         } else if (sscanf(line.c_str(), "codepage %u", &codePage) == 1 &&
                    Opts().expectedCodePage != 0) {
             ExpectEqual(L"ANSI code page of the programs started here", Opts().expectedCodePage,

@@ -24,12 +24,16 @@ Mikazuki StartMikazuki();
 
 struct TargetSpec {
     std::wstring title;
-    RECT rect;  // screen rectangle of the window
+    RECT rect;                // screen rectangle of the window
+    bool highHandle = false;  // a handle with its top bit set (a few seconds to make)
 };
 
 struct Targets {
     Process* process = nullptr;
     std::vector<HWND> windows;  // in the order of the specs
+    // The same handles as the target program sees them, in its own pointer
+    // width: a 64-bit program may see a 32-bit handle sign-extended.
+    std::vector<unsigned long long> handlesSeenByTarget;
 };
 
 // Starts the target program with these windows and waits until they are shown.

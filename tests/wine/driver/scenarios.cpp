@@ -208,6 +208,9 @@ void HideAndShow() {
     CloseMikazukiByUser(m);
 }
 
+// How long the captured windows may take to come back once Mikazuki has gone.
+constexpr DWORD kShownAgainMs = 3000;
+
 void RestoreOnExit() {
     const std::wstring first = L"隠れる窓 one";
     const std::wstring second = L"隠れる窓 two";
@@ -220,8 +223,46 @@ void RestoreOnExit() {
     ExpectTrue(L"both targets hidden",
                !IsWindowVisible(t.windows[0]) && !IsWindowVisible(t.windows[1]));
     CloseMikazukiByUser(m);
-    ExpectTrue(L"first target visible again", IsWindowVisible(t.windows[0]) != FALSE);
-    ExpectTrue(L"second target visible again", IsWindowVisible(t.windows[1]) != FALSE);
+    // Mikazuki asks another program's thread to show a window without waiting
+    // for it: the windows may come back just after Mikazuki has gone. (A
+    // 64-bit program under Wine 8 takes some 80 ms to activate a window whose
+    // handle has its top bit set, and only then shows the next one.)
+    WaitFor(
+        L"both targets are shown again",
+        [&] { return IsWindowVisible(t.windows[0]) && IsWindowVisible(t.windows[1]); },
+        kShownAgainMs);
+}
+
+// A window whose handle has its top bit set: Mikazuki (32-bit) holds it as
+// 0x8xxxxxxx, a 64-bit program as 0xFFFFFFFF8xxxxxxx; the success message shows
+// it unsigned, and the entry still acts on that window alone.
+void HighHandles() {
+    const std::wstring high = L"上の桁が立つ窓";
+    const std::wstring plain = L"並の窓";
+    Mikazuki m = StartMikazuki();
+    TargetSpec highSpec = Target(high, 0);
+    highSpec.highHandle = true;
+    Targets t = StartTargets({highSpec, Target(plain, 1)});
+    HWND highWindow = t.windows[0];
+    HWND plainWindow = t.windows[1];
+    const auto number = static_cast<UINT32>(reinterpret_cast<UINT_PTR>(highWindow));
+    ExpectTrue(L"the handle " + HandleNumber(highWindow) + L" has its top bit set",
+               (number & 0x80000000u) != 0);
+    const unsigned long long held =
+        ProgramBits(*t.process) == 64 ? HandleAs64Bit(highWindow) : number;
+    ExpectEqual(L"the handle as the target program holds it", std::to_wstring(held),
+                std::to_wstring(t.handlesSeenByTarget[0]));
+
+    CaptureByUser(m, highWindow, high, 0);
+    CaptureByUser(m, plainWindow, plain, 1);
+    ShowOrHideByUser(m, 0, false, highWindow, plainWindow);
+    ShowOrHideByUser(m, 0, true, highWindow, plainWindow);
+    ShowOrHideByUser(m, 1, false, plainWindow, highWindow);
+    ShowOrHideByUser(m, 0, false, highWindow, plainWindow);
+    CloseMikazukiByUser(m);
+    WaitFor(
+        L"both targets are shown again",
+        [&] { return IsWindowVisible(highWindow) && IsWindowVisible(plainWindow); }, kShownAgainMs);
 }
 
 void KeepVisible() {
@@ -627,7 +668,8 @@ void CrashRestores() {
         ExpectEqual(L"exit code: the access violation's", EXCEPTION_ACCESS_VIOLATION, code);
         WaitFor(
             L"both captured windows are shown again",
-            [&] { return IsWindowVisible(t.windows[0]) && IsWindowVisible(t.windows[1]); }, 3000);
+            [&] { return IsWindowVisible(t.windows[0]) && IsWindowVisible(t.windows[1]); },
+            kShownAgainMs);
         // The next way starts afresh: a new Mikazuki and new targets in the same places.
         TerminateAll();
     }
@@ -703,6 +745,10 @@ const std::vector<Scenario>& Scenarios() {
         {L"hide_and_show", L"vanish and show the picked entry's window, separator in a title",
          HideAndShow},
         {L"restore_on_exit", L"hidden windows come back when Mikazuki is closed", RestoreOnExit},
+        {L"high_handles",
+         L"a window whose handle has its top bit set: captured, numbered unsigned, hidden, "
+         L"shown, restored on exit",
+         HighHandles},
         {L"keep_visible", L"a minimized main window comes back by itself", KeepVisible},
         {L"main_window_screenshot", L"the main window with three captured entries, as a PNG",
          MainWindowScreenshot},

@@ -3,13 +3,17 @@
 //
 //   mikazuki_target.exe [--report FILE] [--lifetime MS] [--hang-log FILE]
 //                       --window X Y W H TITLE ... --window-file X Y W H FILE ...
+//                       --high-window X Y W H TITLE ...
 //
 // --report FILE    written once every window is up: "codepage N", then one line
-//                  "window HANDLE X Y W H TITLE" per window (UTF-8), then "ready".
+//                  "window HANDLE X Y W H TITLE" per window (UTF-8; the handle in
+//                  decimal, as wide as this program's pointers), then "ready".
 // --lifetime MS    the program ends by itself after that time (default 120000), so
 //                  that a test that dies leaves nothing behind.
 // --window-file    a window whose title is the UTF-8 text of FILE: for titles
 //                  longer than a command line can hold.
+// --high-window    a window whose handle has its top bit set (as a 32-bit value;
+//                  a 64-bit build holds it sign-extended). Takes a few seconds.
 // --hang-log FILE  the registered message "MikazukiTargetHang" posted to any of
 //                  the windows makes the program's only thread stop reading
 //                  messages for wParam milliseconds. FILE gets "hang TICK" when
@@ -35,10 +39,13 @@ const COLORREF kColours[] = {RGB(220, 60, 60), RGB(60, 160, 70), RGB(60, 90, 210
 struct WindowSpec {
     int x, y, width, height;
     std::wstring title;
+    bool highHandle = false;
     HWND window = nullptr;
 };
 
 int openWindows = 0;
+// A window made and destroyed again before it was counted.
+HWND discardedWindow = nullptr;
 UINT hangMessage = 0;
 std::wstring hangLog;
 
@@ -59,7 +66,7 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
     switch (message) {
         case WM_DESTROY:
-            if (--openWindows == 0) PostQuitMessage(0);
+            if (window != discardedWindow && --openWindows == 0) PostQuitMessage(0);
             return 0;
         default:
             return DefWindowProcW(window, message, wParam, lParam);
@@ -99,14 +106,60 @@ void WriteReport(const std::wstring& path, const std::vector<WindowSpec>& window
     if (!file) return;
     fprintf(file, "codepage %u\n", GetACP());
     for (const WindowSpec& w : windows) {
-        fprintf(file, "window %lu %d %d %d %d %s\n",
-                static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(w.window)), w.x, w.y, w.width,
-                w.height, Utf8(w.title).c_str());
+        // The whole handle: a 64-bit build shows how it holds a 32-bit handle.
+        fprintf(file, "window %llu %d %d %d %d %s\n",
+                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(w.window)), w.x, w.y,
+                w.width, w.height, Utf8(w.title).c_str());
     }
     fprintf(file, "ready\n");
     fclose(file);
     // Whole or not at all, for a reader that polls for the file.
     MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+bool HasTopBit(const void* handle) {
+    return (static_cast<UINT32>(reinterpret_cast<UINT_PTR>(handle)) & 0x80000000u) != 0;
+}
+
+// Wine numbers a user handle by its slot in one table and a 16-bit count of
+// the slot's uses (the top bits), and the object made next takes the slot
+// freed last (seen here: a menu's slot went to the window made after it, one
+// use on). Menus made and destroyed in turn climb one slot's count.
+constexpr int kMenusPerClimb = 0x10000;
+constexpr int kHighHandleAttempts = 3;
+
+// Frees a slot whose last handle had the top bit set; false if none came.
+bool ClimbToTopBit() {
+    for (int i = 0; i < kMenusPerClimb; ++i) {
+        HMENU menu = CreateMenu();
+        if (!menu) return false;
+        const bool high = HasTopBit(menu);
+        DestroyMenu(menu);
+        if (high) return true;
+    }
+    return false;
+}
+
+HWND CreateTargetWindow(HINSTANCE instance, const std::wstring& className, const WindowSpec& spec) {
+    // The title is set after creation: Wine's CreateWindowExW runs out of
+    // stack on a title of about a million characters (it then returns an
+    // exception code as the handle), SetWindowTextW takes it.
+    return CreateWindowExW(0, className.c_str(), L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, spec.x,
+                           spec.y, spec.width, spec.height, nullptr, nullptr, instance, nullptr);
+}
+
+// A window whose handle has the top bit set, or 0.
+HWND CreateHighHandleWindow(HINSTANCE instance, const std::wstring& className,
+                            const WindowSpec& spec) {
+    for (int attempt = 0; attempt < kHighHandleAttempts; ++attempt) {
+        if (!ClimbToTopBit()) return nullptr;
+        HWND window = CreateTargetWindow(instance, className, spec);
+        if (!window || HasTopBit(window)) return window;
+        // Another object took the slot first, or the count wrapped round.
+        discardedWindow = window;
+        DestroyWindow(window);
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -125,8 +178,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             lifetimeMs = static_cast<UINT>(_wtoi(argv[++i]));
         } else if (arg == L"--hang-log" && i + 1 < argc) {
             hangLog = argv[++i];
-        } else if ((arg == L"--window" || arg == L"--window-file") && i + 5 < argc) {
+        } else if ((arg == L"--window" || arg == L"--window-file" || arg == L"--high-window") &&
+                   i + 5 < argc) {
             WindowSpec spec;
+            spec.highHandle = arg == L"--high-window";
             spec.x = _wtoi(argv[i + 1]);
             spec.y = _wtoi(argv[i + 2]);
             spec.width = _wtoi(argv[i + 3]);
@@ -168,12 +223,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         cls.lpszClassName = className.c_str();
         RegisterClassExW(&cls);
         WindowSpec& spec = specs[i];
-        // The title is set after creation: Wine's CreateWindowExW runs out of
-        // stack on a title of about a million characters (it then returns an
-        // exception code as the handle), SetWindowTextW takes it.
-        spec.window =
-            CreateWindowExW(0, className.c_str(), L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, spec.x,
-                            spec.y, spec.width, spec.height, nullptr, nullptr, instance, nullptr);
+        spec.window = spec.highHandle ? CreateHighHandleWindow(instance, className, spec)
+                                      : CreateTargetWindow(instance, className, spec);
         if (!spec.window || !IsWindow(spec.window) ||
             !SetWindowTextW(spec.window, spec.title.c_str())) {
             fwprintf(stderr, L"mikazuki_target: cannot create window %u\n",
