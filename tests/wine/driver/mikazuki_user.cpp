@@ -109,19 +109,19 @@ Mikazuki StartMikazuki() {
     return m;
 }
 
-Targets StartTargets(const std::vector<TargetSpec>& specs, bool canHang) {
-    Step(L"start the target program with " + std::to_wstring(specs.size()) + L" window(s)");
+Targets StartTargets(const std::vector<TargetRow>& rows, bool canHang) {
+    Step(L"start the target program with " + std::to_wstring(rows.size()) + L" window(s)");
     DeleteFileW(kTargetReport);
     DeleteFileW(kHangLog);
     std::vector<std::wstring> args = {L"--report", kTargetReport};
     if (canHang) args.insert(args.end(), {L"--hang-log", kHangLog});
     DWORD startMs = kDefaultDeadlineMs;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const TargetSpec& spec = specs[i];
-        const RECT& r = spec.rect;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TargetRow& row = rows[i];
+        const RECT& r = row.rect;
         std::wstring option = L"--window";
-        std::wstring title = spec.title;
-        if (spec.highHandle) {
+        std::wstring title = row.title;
+        if (row.highHandle) {
             if (title.size() > kLongestTitleArgument)
                 Fail(L"a high-handle window with a long title");
             option = L"--high-window";
@@ -129,7 +129,7 @@ Targets StartTargets(const std::vector<TargetSpec>& specs, bool canHang) {
         } else if (title.size() > kLongestTitleArgument) {
             option = L"--window-file";
             title = L"target-title-" + std::to_wstring(i) + L".txt";
-            WriteUtf8File(title, spec.title);
+            WriteUtf8File(title, row.title);
         }
         args.insert(args.end(),
                     {option, std::to_wstring(r.left), std::to_wstring(r.top),
@@ -163,15 +163,15 @@ Targets StartTargets(const std::vector<TargetSpec>& specs, bool canHang) {
                         codePage);
         }
     }
-    ExpectEqual(L"target windows reported", static_cast<long long>(specs.size()),
+    ExpectEqual(L"target windows reported", static_cast<long long>(rows.size()),
                 static_cast<long long>(targets.windows.size()));
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < rows.size(); ++i) {
         HWND window = targets.windows[i];
-        WaitFor(L"target " + Quote(specs[i].title) + L" visible",
+        WaitFor(L"target " + Quote(rows[i].title) + L" visible",
                 [&] { return IsWindowVisible(window) != FALSE; });
-        ExpectEqual(L"target " + std::to_wstring(i) + L" caption", specs[i].title,
+        ExpectEqual(L"target " + std::to_wstring(i) + L" caption", rows[i].title,
                     CaptionOf(window));
-        ExpectEqual(L"target " + std::to_wstring(i) + L" place", RectText(specs[i].rect),
+        ExpectEqual(L"target " + std::to_wstring(i) + L" place", RectText(rows[i].rect),
                     RectText(WindowRect(window)));
     }
     return targets;

@@ -22,7 +22,7 @@ struct Mikazuki {
 // Starts mikazuki.exe and waits for its main window with its final caption.
 Mikazuki StartMikazuki();
 
-struct TargetSpec {
+struct TargetRow {
     std::wstring title;
     RECT rect;                // screen rectangle of the window
     bool highHandle = false;  // a handle with its top bit set (a few seconds to make)
@@ -30,7 +30,7 @@ struct TargetSpec {
 
 struct Targets {
     Process* process = nullptr;
-    std::vector<HWND> windows;  // in the order of the specs
+    std::vector<HWND> windows;  // in the order of the rows
     // The same handles as the target program sees them, in its own pointer
     // width: a 64-bit program may see a 32-bit handle sign-extended.
     std::vector<unsigned long long> handlesSeenByTarget;
@@ -38,7 +38,7 @@ struct Targets {
 
 // Starts the target program with these windows and waits until they are shown.
 // With canHang, HangTargets can make it stop reading its messages.
-Targets StartTargets(const std::vector<TargetSpec>& specs, bool canHang = false);
+Targets StartTargets(const std::vector<TargetRow>& rows, bool canHang = false);
 
 // Makes the target program's thread stop reading messages for that long, and
 // waits until it does.

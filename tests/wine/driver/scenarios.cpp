@@ -153,7 +153,7 @@ void CheckFreshMainWindow(const Mikazuki& m) {
     CheckMenuBar(m);
 }
 
-TargetSpec Target(const std::wstring& title, int slot) { return {title, kTargetSlots[slot]}; }
+TargetRow Target(const std::wstring& title, int slot) { return {title, kTargetSlots[slot]}; }
 
 // ---- Scenarios ---------------------------------------------------------------
 
@@ -240,9 +240,9 @@ void HighHandles() {
     const std::wstring high = L"上の桁が立つ窓";
     const std::wstring plain = L"並の窓";
     Mikazuki m = StartMikazuki();
-    TargetSpec highSpec = Target(high, 0);
-    highSpec.highHandle = true;
-    Targets t = StartTargets({highSpec, Target(plain, 1)});
+    TargetRow highRow = Target(high, 0);
+    highRow.highHandle = true;
+    Targets t = StartTargets({highRow, Target(plain, 1)});
     HWND highWindow = t.windows[0];
     HWND plainWindow = t.windows[1];
     const auto number = static_cast<UINT32>(reinterpret_cast<UINT_PTR>(highWindow));
@@ -717,12 +717,12 @@ void Titles() {
         // first separator, entry 0 again.
         {L"ends in /\\", L"ends in /\\"},
     };
-    std::vector<TargetSpec> specs;
+    std::vector<TargetRow> rows;
     for (size_t i = 0; i < std::size(cases); ++i) {
-        specs.push_back(Target(cases[i].title, static_cast<int>(i)));
+        rows.push_back(Target(cases[i].title, static_cast<int>(i)));
     }
     Mikazuki m = StartMikazuki();
-    Targets t = StartTargets(specs);
+    Targets t = StartTargets(rows);
     for (size_t i = 0; i < std::size(cases); ++i) {
         CaptureByUserListedAs(m, t.windows[i], cases[i].title, cases[i].listedAs,
                               static_cast<int>(i));

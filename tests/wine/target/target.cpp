@@ -36,7 +36,7 @@ const wchar_t kHangMessage[] = L"MikazukiTargetHang";
 const COLORREF kColours[] = {RGB(220, 60, 60), RGB(60, 160, 70), RGB(60, 90, 210),
                              RGB(230, 170, 30), RGB(150, 70, 190)};
 
-struct WindowSpec {
+struct WindowRow {
     int x, y, width, height;
     std::wstring title;
     bool highHandle = false;
@@ -100,12 +100,12 @@ std::string Utf8(const std::wstring& text) {
     return bytes;
 }
 
-void WriteReport(const std::wstring& path, const std::vector<WindowSpec>& windows) {
+void WriteReport(const std::wstring& path, const std::vector<WindowRow>& windows) {
     std::wstring partial = path + L".part";
     FILE* file = _wfopen(partial.c_str(), L"wb");
     if (!file) return;
     fprintf(file, "codepage %u\n", GetACP());
-    for (const WindowSpec& w : windows) {
+    for (const WindowRow& w : windows) {
         // The whole handle: a 64-bit build shows how it holds a 32-bit handle.
         fprintf(file, "window %llu %d %d %d %d %s\n",
                 static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(w.window)), w.x, w.y,
@@ -140,20 +140,20 @@ bool ClimbToTopBit() {
     return false;
 }
 
-HWND CreateTargetWindow(HINSTANCE instance, const std::wstring& className, const WindowSpec& spec) {
+HWND CreateTargetWindow(HINSTANCE instance, const std::wstring& className, const WindowRow& row) {
     // The title is set after creation: Wine's CreateWindowExW runs out of
     // stack on a title of about a million characters (it then returns an
     // exception code as the handle), SetWindowTextW takes it.
-    return CreateWindowExW(0, className.c_str(), L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, spec.x,
-                           spec.y, spec.width, spec.height, nullptr, nullptr, instance, nullptr);
+    return CreateWindowExW(0, className.c_str(), L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, row.x,
+                           row.y, row.width, row.height, nullptr, nullptr, instance, nullptr);
 }
 
 // A window whose handle has the top bit set, or 0.
 HWND CreateHighHandleWindow(HINSTANCE instance, const std::wstring& className,
-                            const WindowSpec& spec) {
+                            const WindowRow& row) {
     for (int attempt = 0; attempt < kHighHandleAttempts; ++attempt) {
         if (!ClimbToTopBit()) return nullptr;
-        HWND window = CreateTargetWindow(instance, className, spec);
+        HWND window = CreateTargetWindow(instance, className, row);
         if (!window || HasTopBit(window)) return window;
         // Another object took the slot first, or the count wrapped round.
         discardedWindow = window;
@@ -169,7 +169,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     std::wstring report;
     UINT lifetimeMs = kDefaultLifetimeMs;
-    std::vector<WindowSpec> specs;
+    std::vector<WindowRow> rows;
     for (int i = 1; i < argc; ++i) {
         std::wstring arg = argv[i];
         if (arg == L"--report" && i + 1 < argc) {
@@ -180,22 +180,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             hangLog = argv[++i];
         } else if ((arg == L"--window" || arg == L"--window-file" || arg == L"--high-window") &&
                    i + 5 < argc) {
-            WindowSpec spec;
-            spec.highHandle = arg == L"--high-window";
-            spec.x = _wtoi(argv[i + 1]);
-            spec.y = _wtoi(argv[i + 2]);
-            spec.width = _wtoi(argv[i + 3]);
-            spec.height = _wtoi(argv[i + 4]);
-            spec.title = argv[i + 5];
+            WindowRow row;
+            row.highHandle = arg == L"--high-window";
+            row.x = _wtoi(argv[i + 1]);
+            row.y = _wtoi(argv[i + 2]);
+            row.width = _wtoi(argv[i + 3]);
+            row.height = _wtoi(argv[i + 4]);
+            row.title = argv[i + 5];
             if (arg == L"--window-file") {
                 bool ok = false;
-                spec.title = ReadUtf8File(argv[i + 5], &ok);
+                row.title = ReadUtf8File(argv[i + 5], &ok);
                 if (!ok) {
                     fwprintf(stderr, L"mikazuki_target: cannot read %ls\n", argv[i + 5]);
                     return 2;
                 }
             }
-            specs.push_back(spec);
+            rows.push_back(row);
             i += 5;
         } else {
             fwprintf(stderr, L"mikazuki_target: unknown argument %ls\n", argv[i]);
@@ -203,14 +203,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         }
     }
     LocalFree(argv);
-    if (specs.empty()) {
+    if (rows.empty()) {
         fwprintf(stderr, L"mikazuki_target: no --window given\n");
         return 2;
     }
 
     if (!hangLog.empty()) hangMessage = RegisterWindowMessageW(kHangMessage);
 
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < rows.size(); ++i) {
         // One class per colour, so that each window paints itself with no code.
         std::wstring className = kClassName;
         if (i > 0) className += std::to_wstring(i);
@@ -222,11 +222,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         cls.hbrBackground = CreateSolidBrush(kColours[i % (sizeof kColours / sizeof *kColours)]);
         cls.lpszClassName = className.c_str();
         RegisterClassExW(&cls);
-        WindowSpec& spec = specs[i];
-        spec.window = spec.highHandle ? CreateHighHandleWindow(instance, className, spec)
-                                      : CreateTargetWindow(instance, className, spec);
-        if (!spec.window || !IsWindow(spec.window) ||
-            !SetWindowTextW(spec.window, spec.title.c_str())) {
+        WindowRow& row = rows[i];
+        row.window = row.highHandle ? CreateHighHandleWindow(instance, className, row)
+                                    : CreateTargetWindow(instance, className, row);
+        if (!row.window || !IsWindow(row.window) ||
+            !SetWindowTextW(row.window, row.title.c_str())) {
             fwprintf(stderr, L"mikazuki_target: cannot create window %u\n",
                      static_cast<unsigned>(i));
             return 1;
@@ -235,7 +235,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     }
     // A thread timer: it outlives any one window.
     UINT_PTR lifetime = SetTimer(nullptr, 0, lifetimeMs, nullptr);
-    if (!report.empty()) WriteReport(report, specs);
+    if (!report.empty()) WriteReport(report, rows);
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
