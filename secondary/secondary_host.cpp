@@ -71,9 +71,7 @@ void CloseSecondaryWindow(HWND window, std::int32_t code) {
     // the program (a secondary window's owner is the main window).
     HWND owner = GetWindow(window, GW_OWNER);
     if (owner == 0) owner = program.mainWindow;
-    // EnableWindow gives non-zero for an owner that was disabled, as it is
-    // here; 0 may be a failure, so it is asked once more.
-    if (EnableWindow(owner, TRUE) == 0) EnableWindow(owner, TRUE);
+    EnableWindow(owner, TRUE);
     // A window still there keeps its loop: it can be closed again.
     if (!DestroyWindow(window)) return;
     PostMessageA(0, WM_QUIT, static_cast<WPARAM>(code), 0);

@@ -294,10 +294,27 @@ HICON LoadSharedImpl(HINSTANCE instance, const char* name, GdiKind kind);
 // Shell.
 BOOL ShellNotifyImpl(DWORD message, const NOTIFYICONDATAA* data);
 
+// Makes name one of the calls a test may make fail (see Failure).
+void RegisterFailable(const char* name);
+
+// A call that a test can make fail, and what it then gives, as its Win32
+// counterpart does when it fails. Declared once, beside the simulated call;
+// a call without one never fails (its 0 is a result, or it has no failure).
+template <typename T>
+struct Failure {
+    Failure(const char* callName, T failureValue) : name(callName), value(failureValue) {
+        RegisterFailable(callName);
+    }
+    const char* name;
+    T value;
+};
+
 // The record of the program's calls.
 class ApiCall {
   public:
-    explicit ApiCall(const char* name, bool failable = true);
+    explicit ApiCall(const char* name) : ApiCall(name, false) {}
+    template <typename T>
+    explicit ApiCall(const Failure<T>& failure) : ApiCall(failure.name, true) {}
     ~ApiCall();
     ApiCall(const ApiCall&) = delete;
     ApiCall& operator=(const ApiCall&) = delete;
@@ -316,6 +333,7 @@ class ApiCall {
     void OutText(const char* name, const char* text) { Text(name, text); }
 
   private:
+    ApiCall(const char* name, bool failable);
     void SetResult(std::int64_t value);
     sim::Call* Record();  // null when not recorded or cleared meanwhile
     bool recorded_;

@@ -12,57 +12,11 @@ namespace sim::detail {
 
 namespace {
 
-// Functions whose failure has a meaning on Win32 (a value the caller could test).
-const char* const kFailable[] = {
-    "GetCursorPos",
-    "WindowFromPoint",
-    "GetWindowTextLengthA",
-    "GetWindowTextA",
-    "GetAsyncKeyState",
-    "SendDlgItemMessageA",
-    "GetSystemMetrics",
-    "GetWindowRect",
-    "SetWindowPos",
-    "GetMessageA",
-    "RegisterWindowMessageA",
-    "RegisterClassExA",
-    "CreateWindowExA",
-    "DestroyWindow",
-    "SetWindowLongA",
-    "SetWindowTextA",
-    "SetDlgItemTextA",
-    "GetWindow",
-    "GetDlgItem",
-    "SendMessageA",
-    "MessageBoxA",
-    "PostMessageA",
-    "SetTimer",
-    "KillTimer",
-    "CreateMenu",
-    "CreatePopupMenu",
-    "InsertMenuItemA",
-    "SetMenu",
-    "DestroyMenu",
-    "LoadIconA",
-    "LoadCursorA",
-    "LoadBitmapA",
-    "GetSysColor",
-    "BeginPaint",
-    "GetDC",
-    "ReleaseDC",
-    "GetModuleHandleA",
-    "CreateFontA",
-    "CreateSolidBrush",
-    "DeleteObject",
-    "CreateCompatibleDC",
-    "SelectObject",
-    "BitBlt",
-    "DeleteDC",
-    "Shell_NotifyIconA",
-    "ShellExecuteA",
-    "IsDialogMessageA",
-    "EnableWindow",
-};
+// The names of the calls declared with a Failure, filled before main runs.
+std::vector<std::string>& FailableNames() {
+    static std::vector<std::string> names;
+    return names;
+}
 
 bool Matches(const FailureRule& rule, const std::string& name) {
     return rule.name.empty() || rule.name == name;
@@ -70,8 +24,9 @@ bool Matches(const FailureRule& rule, const std::string& name) {
 
 }  // namespace
 
-ApiCall::ApiCall(const char* name, bool failable)
-    : recorded_(D().depth == 0), failable_(failable && IsFailable(name)) {
+void RegisterFailable(const char* name) { FailableNames().push_back(name); }
+
+ApiCall::ApiCall(const char* name, bool failable) : recorded_(D().depth == 0), failable_(failable) {
     Desktop& d = D();
     ++d.depth;
     if (!recorded_) return;
@@ -156,10 +111,8 @@ namespace sim {
 using detail::D;
 
 bool IsFailable(const std::string& name) {
-    for (const char* f : detail::kFailable) {
-        if (name == f) return true;
-    }
-    return false;
+    const std::vector<std::string>& names = detail::FailableNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 void FailCall(const std::string& name, int nth, int count) {

@@ -52,9 +52,10 @@ void RecordMsg(ApiCall& call, const MSG* m) {
 
 }  // namespace
 
+const Failure<BOOL> kGetCursorPosFailure{"GetCursorPos", FALSE};
 BOOL GetCursorPos(POINT* point) {
-    ApiCall call("GetCursorPos");
-    if (call.Fail() || !point) return call.Return(FALSE);
+    ApiCall call(kGetCursorPosFailure);
+    if (call.Fail() || !point) return call.Return(kGetCursorPosFailure.value);
     *point = D().cursor;
     call.Out("out.x", point->x);
     call.Out("out.y", point->y);
@@ -64,7 +65,6 @@ BOOL GetCursorPos(POINT* point) {
 HWND WindowFromPoint(POINT point) {
     ApiCall call("WindowFromPoint");
     call.Int("x", point.x).Int("y", point.y);
-    if (call.Fail()) return call.Return<HWND>(0);
     auto contains = [&](const RECT& r) {
         return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
     };
@@ -88,10 +88,11 @@ HWND WindowFromPoint(POINT point) {
     return call.Return<HWND>(0);
 }
 
+const Failure<int> kGetWindowTextLengthAFailure{"GetWindowTextLengthA", 0};
 int GetWindowTextLengthA(HWND window) {
-    ApiCall call("GetWindowTextLengthA");
+    ApiCall call(kGetWindowTextLengthAFailure);
     call.Int("window", H(window));
-    if (call.Fail()) return call.Return(0);
+    if (call.Fail()) return call.Return(kGetWindowTextLengthAFailure.value);
     WindowRec* w = Win(window);
     if (!w) return call.Return(0);
     if (w->foreign) return call.Return(GetTextLength(w));
@@ -103,11 +104,12 @@ int GetWindowTextLengthA(HWND window) {
     return call.Return(n);
 }
 
+const Failure<int> kGetWindowTextAFailure{"GetWindowTextA", 0};
 int GetWindowTextA(HWND window, char* buffer, int size) {
-    ApiCall call("GetWindowTextA");
+    ApiCall call(kGetWindowTextAFailure);
     call.Int("window", H(window)).Int("size", size);
     if (buffer && size > 0) buffer[0] = '\0';
-    if (call.Fail()) return call.Return(0);
+    if (call.Fail()) return call.Return(kGetWindowTextAFailure.value);
     WindowRec* w = Win(window);
     if (!w || !buffer || size <= 0) return call.Return(0);
     int n = w->foreign ? GetText(w, buffer, size)
@@ -120,7 +122,6 @@ int GetWindowTextA(HWND window, char* buffer, int size) {
 SHORT GetAsyncKeyState(int key) {
     ApiCall call("GetAsyncKeyState");
     call.Int("key", key);
-    if (call.Fail()) return call.Return<SHORT>(0);
     if (key != VK_RETURN) return call.Return<SHORT>(0);
     Desktop& d = D();
     int state = (d.enterDown ? 0x8000 : 0) | (d.enterPressed ? 1 : 0);
@@ -128,11 +129,12 @@ SHORT GetAsyncKeyState(int key) {
     return call.Return(static_cast<SHORT>(state));
 }
 
+const Failure<LRESULT> kSendDlgItemMessageAFailure{"SendDlgItemMessageA", 0};
 LRESULT SendDlgItemMessageA(HWND window, int id, UINT message, WPARAM wParam, LPARAM lParam) {
-    ApiCall call("SendDlgItemMessageA");
+    ApiCall call(kSendDlgItemMessageAFailure);
     call.Int("window", H(window)).Int("id", id);
     RecordMessage(call, message, wParam, lParam);
-    if (call.Fail()) return call.Return<LRESULT>(0);
+    if (call.Fail()) return call.Return(kSendDlgItemMessageAFailure.value);
     HWND control = GetDlgItemImpl(window, id);
     if (!control) return call.Return<LRESULT>(0);
     LRESULT r = Send(control, message, wParam, lParam);
@@ -140,19 +142,21 @@ LRESULT SendDlgItemMessageA(HWND window, int id, UINT message, WPARAM wParam, LP
     return call.Return(r);
 }
 
+const Failure<int> kGetSystemMetricsFailure{"GetSystemMetrics", 0};
 int GetSystemMetrics(int index) {
-    ApiCall call("GetSystemMetrics");
+    ApiCall call(kGetSystemMetricsFailure);
     call.Int("index", index);
-    if (call.Fail()) return call.Return(0);
+    if (call.Fail()) return call.Return(kGetSystemMetricsFailure.value);
     if (index == SM_CXSCREEN) return call.Return(D().screenWidth);
     if (index == SM_CYSCREEN) return call.Return(D().screenHeight);
     return call.Return(0);
 }
 
+const Failure<BOOL> kGetWindowRectFailure{"GetWindowRect", FALSE};
 BOOL GetWindowRect(HWND window, RECT* rect) {
-    ApiCall call("GetWindowRect");
+    ApiCall call(kGetWindowRectFailure);
     call.Int("window", H(window));
-    if (call.Fail()) return call.Return(FALSE);
+    if (call.Fail()) return call.Return(kGetWindowRectFailure.value);
     WindowRec* w = Win(window);
     if (!w || !rect) return call.Return(FALSE);
     if (w->minimized && !(w->style & WS_CHILD)) {
@@ -168,18 +172,20 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
     return call.Return(TRUE);
 }
 
+const Failure<BOOL> kSetWindowPosFailure{"SetWindowPos", FALSE};
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-    ApiCall call("SetWindowPos");
+    ApiCall call(kSetWindowPosFailure);
     call.Int("window", H(window)).Int("insertAfter", H(insertAfter)).Int("x", x).Int("y", y);
     call.Int("cx", cx).Int("cy", cy).Int("flags", flags);
-    if (call.Fail()) return call.Return(FALSE);
+    if (call.Fail()) return call.Return(kSetWindowPosFailure.value);
     return call.Return(SetWindowPosImpl(window, insertAfter, x, y, cx, cy, flags));
 }
 
+const Failure<BOOL> kGetMessageAFailure{"GetMessageA", -1};
 BOOL GetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
-    ApiCall call("GetMessageA");
+    ApiCall call(kGetMessageAFailure);
     call.Int("window", H(window)).Int("filterMin", filterMin).Int("filterMax", filterMax);
-    if (call.Fail()) return call.Return<BOOL>(-1);
+    if (call.Fail()) return call.Return(kGetMessageAFailure.value);
     BOOL r = GetMessageImpl(message, window, filterMin, filterMax);
     RecordMsg(call, message);
     return call.Return(r);
@@ -189,14 +195,14 @@ BOOL IsDialogMessageA(HWND dialog, MSG* message) {
     ApiCall call("IsDialogMessageA");
     call.Int("dialog", H(dialog));
     RecordMsg(call, message);
-    if (call.Fail()) return call.Return(FALSE);
     return call.Return(IsDialogMessageImpl(dialog, message));
 }
 
+const Failure<UINT> kRegisterWindowMessageAFailure{"RegisterWindowMessageA", 0};
 UINT RegisterWindowMessageA(const char* name) {
-    ApiCall call("RegisterWindowMessageA");
+    ApiCall call(kRegisterWindowMessageAFailure);
     call.Text("name", name);
-    if (call.Fail() || !name || !*name) return call.Return<UINT>(0);
+    if (call.Fail() || !name || !*name) return call.Return(kRegisterWindowMessageAFailure.value);
     return call.Return<UINT>(AddAtom(name));
 }
 
@@ -206,8 +212,9 @@ BOOL ShowWindow(HWND window, int command) {
     return call.Return(ShowWindowImpl(window, command));
 }
 
+const Failure<ATOM> kRegisterClassExAFailure{"RegisterClassExA", 0};
 ATOM RegisterClassExA(const WNDCLASSEXA* record) {
-    ApiCall call("RegisterClassExA");
+    ApiCall call(kRegisterClassExAFailure);
     if (!record) {
         call.Int("wc", 0);
         return call.Return<ATOM>(0);
@@ -224,7 +231,7 @@ ATOM RegisterClassExA(const WNDCLASSEXA* record) {
         .Name("wc.lpszMenuName", record->lpszMenuName)
         .Name("wc.lpszClassName", record->lpszClassName)
         .Int("wc.hIconSm", H(record->hIconSm));
-    if (call.Fail()) return call.Return<ATOM>(0);
+    if (call.Fail()) return call.Return(kRegisterClassExAFailure.value);
     // Win32's size of the record, or this host's.
     if (record->cbSize != 48 && record->cbSize != sizeof(WNDCLASSEXA)) return call.Return<ATOM>(0);
     if (!record->lpszClassName || IS_INTRESOURCE(record->lpszClassName) || !record->lpfnWndProc)
@@ -257,37 +264,40 @@ ATOM RegisterClassExA(const WNDCLASSEXA* record) {
     return call.Return(r.atom);
 }
 
+const Failure<HWND> kCreateWindowExAFailure{"CreateWindowExA", 0};
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                      int x, int y, int width, int height, HWND parent, HMENU menu,
                      HINSTANCE instance, void* param) {
-    ApiCall call("CreateWindowExA");
+    ApiCall call(kCreateWindowExAFailure);
     call.Int("exStyle", exStyle).Name("className", className).Text("windowName", windowName);
     call.Int("style", style).Int("x", x).Int("y", y).Int("width", width).Int("height", height);
     call.Int("parent", H(parent)).Int("menu", H(menu)).Int("instance", H(instance));
     call.Int("param", P(param));
-    if (call.Fail()) return call.Return<HWND>(0);
+    if (call.Fail()) return call.Return(kCreateWindowExAFailure.value);
     return call.Return(CreateWindowImpl(exStyle, className, windowName, style, x, y, width, height,
                                         parent, menu, instance, param, false, 0));
 }
 
+const Failure<BOOL> kDestroyWindowFailure{"DestroyWindow", FALSE};
 BOOL DestroyWindow(HWND window) {
-    ApiCall call("DestroyWindow");
+    ApiCall call(kDestroyWindowFailure);
     call.Int("window", H(window));
-    if (call.Fail()) return call.Return(FALSE);
+    if (call.Fail()) return call.Return(kDestroyWindowFailure.value);
     return call.Return(DestroyWindowImpl(window));
 }
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    ApiCall call("DefWindowProcA", false);
+    ApiCall call("DefWindowProcA");
     call.Int("window", H(window));
     RecordMessage(call, message, wParam, lParam);
     return call.Return(DefProc(window, message, wParam, lParam));
 }
 
+const Failure<LONG_PTR> kSetWindowLongAFailure{"SetWindowLongA", 0};
 LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value) {
-    ApiCall call("SetWindowLongA");
+    ApiCall call(kSetWindowLongAFailure);
     call.Int("window", H(window)).Int("index", index).Int("value", value);
-    if (call.Fail()) return call.Return<LONG_PTR>(0);
+    if (call.Fail()) return call.Return(kSetWindowLongAFailure.value);
     WindowRec* w = Win(window);
     if (!w) return call.Return<LONG_PTR>(0);
     LONG_PTR old = 0;
@@ -319,10 +329,11 @@ LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value) {
     return call.Return(old);
 }
 
+const Failure<BOOL> kSetWindowTextAFailure{"SetWindowTextA", FALSE};
 BOOL SetWindowTextA(HWND window, const char* text) {
-    ApiCall call("SetWindowTextA");
+    ApiCall call(kSetWindowTextAFailure);
     call.Int("window", H(window)).Text("text", text);
-    if (call.Fail()) return call.Return(FALSE);
+    if (call.Fail()) return call.Return(kSetWindowTextAFailure.value);
     WindowRec* w = Win(window);
     if (!w) return call.Return(FALSE);
     if (w->foreign) {
@@ -333,10 +344,11 @@ BOOL SetWindowTextA(HWND window, const char* text) {
     return call.Return(TRUE);
 }
 
+const Failure<BOOL> kSetDlgItemTextAFailure{"SetDlgItemTextA", FALSE};
 BOOL SetDlgItemTextA(HWND window, int id, const char* text) {
-    ApiCall call("SetDlgItemTextA");
+    ApiCall call(kSetDlgItemTextAFailure);
     call.Int("window", H(window)).Int("id", id).Text("text", text);
-    if (call.Fail()) return call.Return(FALSE);
+    if (call.Fail()) return call.Return(kSetDlgItemTextAFailure.value);
     HWND control = GetDlgItemImpl(window, id);
     if (!control) return call.Return(FALSE);
     Send(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
@@ -346,99 +358,108 @@ BOOL SetDlgItemTextA(HWND window, int id, const char* text) {
 BOOL EnableWindow(HWND window, BOOL enable) {
     ApiCall call("EnableWindow");
     call.Int("window", H(window)).Int("enable", enable);
-    if (call.Fail()) return call.Return(FALSE);
     return call.Return(EnableWindowImpl(window, enable));
 }
 
+const Failure<HWND> kGetWindowFailure{"GetWindow", 0};
 HWND GetWindow(HWND window, UINT command) {
-    ApiCall call("GetWindow");
+    ApiCall call(kGetWindowFailure);
     call.Int("window", H(window)).Int("command", command);
-    if (call.Fail()) return call.Return<HWND>(0);
+    if (call.Fail()) return call.Return(kGetWindowFailure.value);
     WindowRec* w = Win(window);
     if (!w || command != GW_OWNER) return call.Return<HWND>(0);
     return call.Return(Win(w->owner) ? w->owner : 0);
 }
 
+const Failure<HWND> kGetDlgItemFailure{"GetDlgItem", 0};
 HWND GetDlgItem(HWND window, int id) {
-    ApiCall call("GetDlgItem");
+    ApiCall call(kGetDlgItemFailure);
     call.Int("window", H(window)).Int("id", id);
-    if (call.Fail()) return call.Return<HWND>(0);
+    if (call.Fail()) return call.Return(kGetDlgItemFailure.value);
     return call.Return(GetDlgItemImpl(window, id));
 }
 
+const Failure<LRESULT> kSendMessageAFailure{"SendMessageA", 0};
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    ApiCall call("SendMessageA");
+    ApiCall call(kSendMessageAFailure);
     call.Int("window", H(window));
     RecordMessage(call, message, wParam, lParam);
-    if (call.Fail()) return call.Return<LRESULT>(0);
+    if (call.Fail()) return call.Return(kSendMessageAFailure.value);
     LRESULT r = Send(window, message, wParam, lParam);
     RecordOutText(call, message, lParam, r);
     return call.Return(r);
 }
 
+const Failure<int> kMessageBoxAFailure{"MessageBoxA", 0};
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
-    ApiCall call("MessageBoxA");
+    ApiCall call(kMessageBoxAFailure);
     call.Int("owner", H(owner)).Text("text", text).Text("caption", caption).Int("type", type);
-    if (call.Fail()) return call.Return(0);
+    if (call.Fail()) return call.Return(kMessageBoxAFailure.value);
     return call.Return(MessageBoxImpl(owner, text, caption, type));
 }
 
 BOOL TranslateMessage(const MSG* message) {
-    ApiCall call("TranslateMessage", false);
+    ApiCall call("TranslateMessage");
     RecordMsg(call, message);
     return call.Return(TranslateImpl(message));
 }
 
 LRESULT DispatchMessageA(const MSG* message) {
-    ApiCall call("DispatchMessageA", false);
+    ApiCall call("DispatchMessageA");
     RecordMsg(call, message);
     return call.Return(DispatchImpl(message));
 }
 
+const Failure<BOOL> kPostMessageAFailure{"PostMessageA", FALSE};
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    ApiCall call("PostMessageA");
+    ApiCall call(kPostMessageAFailure);
     call.Int("window", H(window));
     RecordMessage(call, message, wParam, lParam);
-    if (call.Fail()) return call.Return(FALSE);
+    if (call.Fail()) return call.Return(kPostMessageAFailure.value);
     return call.Return(PostImpl(window, message, wParam, lParam));
 }
 
 void PostQuitMessage(int exitCode) {
-    ApiCall call("PostQuitMessage", false);
+    ApiCall call("PostQuitMessage");
     call.Int("exitCode", exitCode);
     PostQuitImpl(exitCode);
 }
 
+const Failure<UINT_PTR> kSetTimerFailure{"SetTimer", 0};
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC callback) {
-    ApiCall call("SetTimer");
+    ApiCall call(kSetTimerFailure);
     call.Int("window", H(window)).Int("id", static_cast<std::int64_t>(id));
     call.Int("milliseconds", milliseconds)
         .Int("callback", P(reinterpret_cast<const void*>(callback)));
-    if (call.Fail()) return call.Return<UINT_PTR>(0);
+    if (call.Fail()) return call.Return(kSetTimerFailure.value);
     return call.Return(SetTimerImpl(window, id, milliseconds, callback));
 }
 
+const Failure<BOOL> kKillTimerFailure{"KillTimer", FALSE};
 BOOL KillTimer(HWND window, UINT_PTR id) {
-    ApiCall call("KillTimer");
+    ApiCall call(kKillTimerFailure);
     call.Int("window", H(window)).Int("id", static_cast<std::int64_t>(id));
-    if (call.Fail()) return call.Return(FALSE);
+    if (call.Fail()) return call.Return(kKillTimerFailure.value);
     return call.Return(KillTimerImpl(window, id));
 }
 
+const Failure<HMENU> kCreateMenuFailure{"CreateMenu", 0};
 HMENU CreateMenu() {
-    ApiCall call("CreateMenu");
-    if (call.Fail()) return call.Return<HMENU>(0);
+    ApiCall call(kCreateMenuFailure);
+    if (call.Fail()) return call.Return(kCreateMenuFailure.value);
     return call.Return(CreateMenuImpl(false));
 }
 
+const Failure<HMENU> kCreatePopupMenuFailure{"CreatePopupMenu", 0};
 HMENU CreatePopupMenu() {
-    ApiCall call("CreatePopupMenu");
-    if (call.Fail()) return call.Return<HMENU>(0);
+    ApiCall call(kCreatePopupMenuFailure);
+    if (call.Fail()) return call.Return(kCreatePopupMenuFailure.value);
     return call.Return(CreateMenuImpl(true));
 }
 
+const Failure<BOOL> kInsertMenuItemAFailure{"InsertMenuItemA", FALSE};
 BOOL InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA* info) {
-    ApiCall call("InsertMenuItemA");
+    ApiCall call(kInsertMenuItemAFailure);
     call.Int("menu", H(menu)).Int("item", item).Int("byPosition", byPosition);
     if (info) {
         call.Int("info.cbSize", info->cbSize)
@@ -455,81 +476,88 @@ BOOL InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA
     } else {
         call.Int("info", 0);
     }
-    if (call.Fail()) return call.Return(FALSE);
+    if (call.Fail()) return call.Return(kInsertMenuItemAFailure.value);
     return call.Return(InsertMenuItemImpl(menu, item, byPosition, info));
 }
 
+const Failure<BOOL> kSetMenuFailure{"SetMenu", FALSE};
 BOOL SetMenu(HWND window, HMENU menu) {
-    ApiCall call("SetMenu");
+    ApiCall call(kSetMenuFailure);
     call.Int("window", H(window)).Int("menu", H(menu));
-    if (call.Fail()) return call.Return(FALSE);
+    if (call.Fail()) return call.Return(kSetMenuFailure.value);
     return call.Return(SetMenuImpl(window, menu));
 }
 
+const Failure<BOOL> kDestroyMenuFailure{"DestroyMenu", FALSE};
 BOOL DestroyMenu(HMENU menu) {
-    ApiCall call("DestroyMenu");
+    ApiCall call(kDestroyMenuFailure);
     call.Int("menu", H(menu));
-    if (call.Fail()) return call.Return(FALSE);
+    if (call.Fail()) return call.Return(kDestroyMenuFailure.value);
     return call.Return(DestroyMenuImpl(menu));
 }
 
+const Failure<HICON> kLoadIconAFailure{"LoadIconA", 0};
 HICON LoadIconA(HINSTANCE instance, const char* name) {
-    ApiCall call("LoadIconA");
+    ApiCall call(kLoadIconAFailure);
     call.Int("instance", H(instance)).Name("name", name);
-    if (call.Fail()) return call.Return<HICON>(0);
+    if (call.Fail()) return call.Return(kLoadIconAFailure.value);
     return call.Return(LoadSharedImpl(instance, name, GdiKind::Icon));
 }
 
+const Failure<HCURSOR> kLoadCursorAFailure{"LoadCursorA", 0};
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name) {
-    ApiCall call("LoadCursorA");
+    ApiCall call(kLoadCursorAFailure);
     call.Int("instance", H(instance)).Name("name", name);
-    if (call.Fail()) return call.Return<HCURSOR>(0);
+    if (call.Fail()) return call.Return(kLoadCursorAFailure.value);
     return call.Return(LoadSharedImpl(instance, name, GdiKind::Cursor));
 }
 
+const Failure<HBITMAP> kLoadBitmapAFailure{"LoadBitmapA", 0};
 HBITMAP LoadBitmapA(HINSTANCE instance, const char* name) {
-    ApiCall call("LoadBitmapA");
+    ApiCall call(kLoadBitmapAFailure);
     call.Int("instance", H(instance)).Name("name", name);
-    if (call.Fail()) return call.Return<HBITMAP>(0);
+    if (call.Fail()) return call.Return(kLoadBitmapAFailure.value);
     return call.Return(LoadBitmapImpl(instance, name));
 }
 
 DWORD GetSysColor(int index) {
     ApiCall call("GetSysColor");
     call.Int("index", index);
-    if (call.Fail()) return call.Return<DWORD>(0);
     return call.Return<DWORD>(index == COLOR_BTNFACE ? sim::kButtonFaceColor : 0);
 }
 
+const Failure<HDC> kBeginPaintFailure{"BeginPaint", 0};
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
-    ApiCall call("BeginPaint");
+    ApiCall call(kBeginPaintFailure);
     call.Int("window", H(window));
-    if (call.Fail()) return call.Return<HDC>(0);
+    if (call.Fail()) return call.Return(kBeginPaintFailure.value);
     return call.Return(BeginPaintImpl(window, paint));
 }
 
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
-    ApiCall call("EndPaint", false);
+    ApiCall call("EndPaint");
     call.Int("window", H(window)).Int("paint.hdc", paint ? H(paint->hdc) : 0);
     return call.Return(EndPaintImpl(window, paint));
 }
 
+const Failure<HDC> kGetDCFailure{"GetDC", 0};
 HDC GetDC(HWND window) {
-    ApiCall call("GetDC");
+    ApiCall call(kGetDCFailure);
     call.Int("window", H(window));
-    if (call.Fail()) return call.Return<HDC>(0);
+    if (call.Fail()) return call.Return(kGetDCFailure.value);
     return call.Return(GetDCImpl(window));
 }
 
+const Failure<int> kReleaseDCFailure{"ReleaseDC", 0};
 int ReleaseDC(HWND window, HDC dc) {
-    ApiCall call("ReleaseDC");
+    ApiCall call(kReleaseDCFailure);
     call.Int("window", H(window)).Int("dc", H(dc));
-    if (call.Fail()) return call.Return(0);
+    if (call.Fail()) return call.Return(kReleaseDCFailure.value);
     return call.Return(ReleaseDCImpl(window, dc));
 }
 
 int lstrcmpA(const char* first, const char* second) {
-    ApiCall call("lstrcmpA", false);
+    ApiCall call("lstrcmpA");
     call.Text("first", first).Text("second", second);
     if (!first || !second) return call.Return(first == second ? 0 : (first ? 1 : -1));
     if (std::strcmp(first, second) == 0) return call.Return(0);
@@ -548,15 +576,16 @@ int lstrcmpA(const char* first, const char* second) {
     return call.Return(std::strcmp(first, second) > 0 ? -1 : 1);  // lower case first
 }
 
+const Failure<HINSTANCE> kGetModuleHandleAFailure{"GetModuleHandleA", 0};
 HINSTANCE GetModuleHandleA(const char* moduleName) {
-    ApiCall call("GetModuleHandleA");
+    ApiCall call(kGetModuleHandleAFailure);
     call.Text("moduleName", moduleName);
-    if (call.Fail()) return call.Return<HINSTANCE>(0);
+    if (call.Fail()) return call.Return(kGetModuleHandleAFailure.value);
     return call.Return<HINSTANCE>(moduleName ? 0 : sim::kModuleInstance);
 }
 
 LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter) {
-    ApiCall call("SetUnhandledExceptionFilter", false);
+    ApiCall call("SetUnhandledExceptionFilter");
     call.Int("filter", P(reinterpret_cast<const void*>(filter)));
     const LPTOP_LEVEL_EXCEPTION_FILTER previous = D().exceptionFilter;
     D().exceptionFilter = filter;
@@ -565,23 +594,24 @@ LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_F
 
 void ExitProcess(UINT exitCode) {
     {
-        ApiCall call("ExitProcess", false);
+        ApiCall call("ExitProcess");
         call.Int("exitCode", exitCode);
     }
     D().exitCode = exitCode;
     throw sim::ProcessExit{exitCode};
 }
 
+const Failure<HFONT> kCreateFontAFailure{"CreateFontA", 0};
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
                   DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* faceName) {
-    ApiCall call("CreateFontA");
+    ApiCall call(kCreateFontAFailure);
     call.Int("height", height).Int("width", width).Int("escapement", escapement);
     call.Int("orientation", orientation).Int("weight", weight).Int("italic", italic);
     call.Int("underline", underline).Int("strikeOut", strikeOut).Int("charSet", charSet);
     call.Int("outPrecision", outPrecision).Int("clipPrecision", clipPrecision);
     call.Int("quality", quality).Int("pitchAndFamily", pitchAndFamily).Text("faceName", faceName);
-    if (call.Fail()) return call.Return<HFONT>(0);
+    if (call.Fail()) return call.Return(kCreateFontAFailure.value);
     sim::FontRecord f;
     f.height = height;
     f.width = width;
@@ -600,53 +630,60 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
     return call.Return(CreateFontImpl(f));
 }
 
+const Failure<HBRUSH> kCreateSolidBrushFailure{"CreateSolidBrush", 0};
 HBRUSH CreateSolidBrush(COLORREF color) {
-    ApiCall call("CreateSolidBrush");
+    ApiCall call(kCreateSolidBrushFailure);
     call.Int("color", color);
-    if (call.Fail()) return call.Return<HBRUSH>(0);
+    if (call.Fail()) return call.Return(kCreateSolidBrushFailure.value);
     return call.Return(CreateSolidBrushImpl(color));
 }
 
+const Failure<BOOL> kDeleteObjectFailure{"DeleteObject", FALSE};
 BOOL DeleteObject(HGDIOBJ object) {
-    ApiCall call("DeleteObject");
+    ApiCall call(kDeleteObjectFailure);
     call.Int("object", H(object));
-    if (call.Fail()) return call.Return(FALSE);
+    if (call.Fail()) return call.Return(kDeleteObjectFailure.value);
     return call.Return(DeleteObjectImpl(object));
 }
 
+const Failure<HDC> kCreateCompatibleDCFailure{"CreateCompatibleDC", 0};
 HDC CreateCompatibleDC(HDC dc) {
-    ApiCall call("CreateCompatibleDC");
+    ApiCall call(kCreateCompatibleDCFailure);
     call.Int("dc", H(dc));
-    if (call.Fail()) return call.Return<HDC>(0);
+    if (call.Fail()) return call.Return(kCreateCompatibleDCFailure.value);
     return call.Return(CreateCompatibleDCImpl(dc));
 }
 
+const Failure<HGDIOBJ> kSelectObjectFailure{"SelectObject", 0};
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-    ApiCall call("SelectObject");
+    ApiCall call(kSelectObjectFailure);
     call.Int("dc", H(dc)).Int("object", H(object));
-    if (call.Fail()) return call.Return<HGDIOBJ>(0);
+    if (call.Fail()) return call.Return(kSelectObjectFailure.value);
     return call.Return(SelectObjectImpl(dc, object));
 }
 
+const Failure<BOOL> kBitBltFailure{"BitBlt", FALSE};
 BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop) {
-    ApiCall call("BitBlt");
+    ApiCall call(kBitBltFailure);
     call.Int("target", H(target)).Int("x", x).Int("y", y).Int("width", width);
     call.Int("height", height).Int("source", H(source)).Int("sourceX", sourceX);
     call.Int("sourceY", sourceY).Int("rop", rop);
-    if (call.Fail()) return call.Return(FALSE);
+    if (call.Fail()) return call.Return(kBitBltFailure.value);
     return call.Return(BitBltImpl(target, x, y, width, height, source, sourceX, sourceY, rop));
 }
 
+const Failure<BOOL> kDeleteDCFailure{"DeleteDC", FALSE};
 BOOL DeleteDC(HDC dc) {
-    ApiCall call("DeleteDC");
+    ApiCall call(kDeleteDCFailure);
     call.Int("dc", H(dc));
-    if (call.Fail()) return call.Return(FALSE);
+    if (call.Fail()) return call.Return(kDeleteDCFailure.value);
     return call.Return(DeleteDCImpl(dc));
 }
 
+const Failure<BOOL> kShellNotifyIconAFailure{"Shell_NotifyIconA", FALSE};
 BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data) {
-    ApiCall call("Shell_NotifyIconA");
+    ApiCall call(kShellNotifyIconAFailure);
     call.Int("message", message);
     if (data) {
         std::size_t tipLength = strnlen(data->szTip, sizeof data->szTip);
@@ -665,21 +702,21 @@ BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data) {
     } else {
         call.Int("data", 0);
     }
-    if (call.Fail()) return call.Return(FALSE);
+    if (call.Fail()) return call.Return(kShellNotifyIconAFailure.value);
     return call.Return(ShellNotifyImpl(message, data));
 }
 
+// The shell's "file not found".
+const Failure<HINSTANCE> kShellExecuteAFailure{"ShellExecuteA", 2};
 HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file, const char* parameters,
                         const char* directory, int showCommand) {
-    ApiCall call("ShellExecuteA");
+    ApiCall call(kShellExecuteAFailure);
     call.Int("owner", H(owner)).Text("operation", operation).Text("file", file);
     call.Text("parameters", parameters)
         .Text("directory", directory)
         .Int("showCommand", showCommand);
-    // The shell's "file not found" when a failure is injected.
-    constexpr HINSTANCE kFileNotFound = 2;
     constexpr HINSTANCE kStarted = 42;
-    if (call.Fail()) return call.Return(kFileNotFound);
+    if (call.Fail()) return call.Return(kShellExecuteAFailure.value);
     sim::ShellExecution e;
     e.owner = owner;
     if (operation) e.operation = operation;

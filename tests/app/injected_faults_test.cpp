@@ -686,11 +686,9 @@ INSTANTIATE_TEST_SUITE_P(
         // must not receive the entry all the same.
         AimedFailure{"HideGetsNoLengthForItsEntry", kHideAt, "SendDlgItemMessageA", 2},
         AimedFailure{"MiniCopyGetsNoLengthForAnEntry", kMiniAt, "SendDlgItemMessageA", 1},
-        // The owner is not found or not enabled again: the main window stays disabled.
+        // The owner is not found: the main window would stay disabled.
         AimedFailure{"MiniCloseFindsNoOwner", kMiniCloseAt, "GetWindow", 1},
-        AimedFailure{"MiniCloseDoesNotEnableTheOwner", kMiniCloseAt, "EnableWindow", 1},
         AimedFailure{"AboutCloseFindsNoOwner", kAboutCloseAt, "GetWindow", 1},
-        AimedFailure{"AboutCloseDoesNotEnableTheOwner", kAboutCloseAt, "EnableWindow", 1},
         // The window outlives its close while its loop ends: its next close
         // posts a quit that only the main loop is left to take.
         AimedFailure{"MiniWindowOutlivesItsClose", kMiniCloseAt, "DestroyWindow", 1},

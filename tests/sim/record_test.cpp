@@ -225,11 +225,13 @@ TEST_F(RecordTest, TheNthCallOfANamedFunctionFailsAndDoesNothing) {
 }
 
 TEST_F(RecordTest, EveryFailableCallCanBeFailedInTurn) {
-    // A small "program": three calls of different names.
+    // A small "program": three failable calls of different names, and one
+    // (GetSysColor, whose 0 is black) that is never failed.
     auto program = [] {
         HFONT f = CreateFontA(-12, 0, 0, 0, 400, 0, 0, 0, 128, 3, 2, 1, 0x20, "f");
         HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-        return std::make_pair(f, b);
+        HMENU m = CreateMenu();
+        return std::make_tuple(f, b, m);
     };
     int before = sim::FailableCallCount();
     program();
@@ -246,7 +248,21 @@ TEST_F(RecordTest, EveryFailableCallCanBeFailedInTurn) {
         }
     }
     EXPECT_EQ(failedNames,
-              (std::vector<std::string>{"CreateFontA", "GetSysColor", "CreateSolidBrush"}));
+              (std::vector<std::string>{"CreateFontA", "CreateSolidBrush", "CreateMenu"}));
+}
+
+// Calls whose 0 is a state, not an error, are never failed: EnableWindow's
+// "was enabled", GetAsyncKeyState's "not pressed", GetSysColor's black,
+// IsDialogMessageA's "not for the dialog", WindowFromPoint's "no window there".
+TEST_F(RecordTest, CallsWhoseZeroIsAResultCannotBeFailed) {
+    for (const char* name : {"EnableWindow", "GetAsyncKeyState", "GetSysColor", "IsDialogMessageA",
+                             "WindowFromPoint"}) {
+        EXPECT_FALSE(sim::IsFailable(name)) << name;
+        EXPECT_THROW(sim::FailCall(name), sim::Error) << name;
+    }
+    for (const char* name : {"GetMessageA", "CreateWindowExA", "SetWindowPos", "ShellExecuteA"}) {
+        EXPECT_TRUE(sim::IsFailable(name)) << name;
+    }
 }
 
 }  // namespace
