@@ -382,4 +382,66 @@ std::string Call::ToString() const {
            << all.str();
 }
 
+std::vector<Call> CallsWhere(const std::function<bool(const Call&)>& keep) {
+    std::vector<Call> out;
+    for (const Call& c : Calls()) {
+        if (keep(c)) out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<Call> CallsBetween(std::size_t from, std::size_t to) {
+    const std::vector<Call>& calls = Calls();
+    to = std::min(to, calls.size());
+    return from < to ? std::vector<Call>(calls.begin() + static_cast<std::ptrdiff_t>(from),
+                                         calls.begin() + static_cast<std::ptrdiff_t>(to))
+                     : std::vector<Call>();
+}
+
+std::size_t FindCall(const std::function<bool(const Call&)>& which, std::size_t from) {
+    const std::vector<Call>& calls = Calls();
+    for (std::size_t i = from; i < calls.size(); ++i) {
+        if (which(calls[i])) return i;
+    }
+    return calls.size();
+}
+
+std::vector<std::vector<Call>> HandlingOf(const std::function<bool(const Call&)>& which) {
+    const std::vector<Call>& calls = Calls();
+    std::vector<std::vector<Call>> out;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].name != "DispatchMessageA" || !which(calls[i])) continue;
+        std::vector<Call> handling;
+        for (std::size_t j = i + 1; j < calls.size() && calls[j].name != "GetMessageA"; ++j) {
+            handling.push_back(calls[j]);
+        }
+        out.push_back(handling);
+    }
+    return out;
+}
+
+std::vector<Call> UpToFirst(const std::vector<Call>& calls, const std::string& name) {
+    std::vector<Call> out;
+    for (const Call& c : calls) {
+        out.push_back(c);
+        if (c.name == name) break;
+    }
+    return out;
+}
+
+std::vector<Call> Without(const std::vector<Call>& calls,
+                          std::initializer_list<std::string> names) {
+    std::vector<Call> out;
+    for (const Call& c : calls) {
+        if (std::find(names.begin(), names.end(), c.name) == names.end()) out.push_back(c);
+    }
+    return out;
+}
+
+std::string Listing(const std::vector<Call>& calls, const std::string& indent) {
+    std::string s;
+    for (const Call& c : calls) s += indent + c.ToString() + "\n";
+    return s;
+}
+
 }  // namespace sim

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -357,6 +358,24 @@ struct Call {
 const std::vector<Call>& Calls();
 std::vector<Call> CallsNamed(std::initializer_list<std::string> names);
 void ClearCalls();
+
+// Slices of the record, for every test the same.
+std::vector<Call> CallsWhere(const std::function<bool(const Call&)>& keep);
+// The record from index from up to, not including, index to.
+std::vector<Call> CallsBetween(std::size_t from, std::size_t to = SIZE_MAX);
+// Index of the first recorded call from `from` on that satisfies which; the
+// record's size when there is none.
+std::size_t FindCall(const std::function<bool(const Call&)>& which, std::size_t from = 0);
+// The program's calls while each matching message was dispatched by a
+// recorded loop: from its DispatchMessageA up to that loop's next GetMessageA.
+// Calls made inside a message box's own loop stay in the slice that opened it.
+std::vector<std::vector<Call>> HandlingOf(const std::function<bool(const Call&)>& which);
+// A slice up to and including its first call of that name.
+std::vector<Call> UpToFirst(const std::vector<Call>& calls, const std::string& name);
+// A slice without the calls of the named functions.
+std::vector<Call> Without(const std::vector<Call>& calls, std::initializer_list<std::string> names);
+// One call a line, each after the indent, for a test's failure message.
+std::string Listing(const std::vector<Call>& calls, const std::string& indent = "");
 // Readable form of bytes: ASCII as is, others as \xNN, with the text decoded
 // from code page 932 beside it.
 std::string Printable(const std::string& bytes);

@@ -119,13 +119,10 @@ TEST_F(AboutWindowTest, MakesItsSixControlsInOrderEachGivenTheAboutFontThenIniti
     });
     sim::At(200, [&] {
         about = program.aboutWindow;
-        std::vector<sim::ExpectedCall> expected;
-        for (const ControlRow& row : kAboutControls) {
-            const win::HWND control = sim::Child(about, row.id);
-            controls.push_back(control);
-            fonts.push_back(sim::FontOf(control));
-            AppendControlCreation(row, about, control, program.aboutFont, &expected);
-        }
+        MadeControls making = ControlsMadeFrom(about, kAboutControls, program.aboutFont);
+        std::vector<sim::ExpectedCall>& expected = making.expected;
+        controls = making.controls;
+        fonts = making.fonts;
         // Then the initialisation, before the window is first shown.
         expected.push_back(
             {"SetWindowTextA", {{"window", about}, {"text", "Version Information"}}});
@@ -135,7 +132,7 @@ TEST_F(AboutWindowTest, MakesItsSixControlsInOrderEachGivenTheAboutFontThenIniti
         expected.push_back({"GetWindowRect", {{"window", about}}});
         expected.push_back({"SetWindowPos", {{"window", about}, {"x", 337}, {"y", 208}}});
         expected.push_back({"ShowWindow", {{"window", about}, {"command", win::SW_SHOW}}});
-        const std::vector<sim::Call> made = CallsWhere([about](const sim::Call& c) {
+        const std::vector<sim::Call> made = sim::CallsWhere([about](const sim::Call& c) {
             if (c.name == "CreateWindowExA") return c.Int("parent") == about;
             if (c.name == "SendMessageA") return c.Int("message") == win::WM_SETFONT;
             return c.name == "GetDlgItem" || c.name == "SetWindowTextA" ||
@@ -238,7 +235,7 @@ TEST_P(AboutCommandTest, OnlyTheClickCodeOfBannerAndButtonActsAndEveryCommandRet
             win::MAKEWPARAM(static_cast<win::WORD>(c.id), static_cast<win::WORD>(c.code)),
             static_cast<win::LPARAM>(sim::Child(about, c.id)));
         runs = Executions();
-        defaults = static_cast<int>(CallsWhere([about](const sim::Call& call) {
+        defaults = static_cast<int>(sim::CallsWhere([about](const sim::Call& call) {
                                         return call.name == "DefWindowProcA" &&
                                                call.Int("window") == about &&
                                                call.Int("message") == win::WM_COMMAND;
@@ -319,7 +316,7 @@ TEST_P(AboutCloseTest, ClosesTheWindowAndTheMainWindowTakesInputAgain) {
                                                "DestroyWindow", "PostMessageA"}));
         // WM_CLOSE and WM_DESTROY are the About window's own.
         defaults = static_cast<int>(
-            CallsWhere([about](const sim::Call& c) {
+            sim::CallsWhere([about](const sim::Call& c) {
                 return c.name == "DefWindowProcA" && c.Int("window") == about &&
                        (c.Int("message") == win::WM_CLOSE || c.Int("message") == win::WM_DESTROY);
             }).size());

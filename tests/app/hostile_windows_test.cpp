@@ -131,7 +131,7 @@ TEST_P(HostileTitleTest, LabelIsRightAndEveryCommandActsOnThatWindowAlone) {
     // The four commands went to the hostile window alone; its neighbours and
     // handle 0 were asked only by the restore at the end.
     auto asked = [](HWND window) {
-        return CallsWhere([window](const sim::Call& call) {
+        return sim::CallsWhere([window](const sim::Call& call) {
                    return call.name == "ShowWindow" && call.Int("window") == window;
                })
             .size();
@@ -206,7 +206,7 @@ TEST_F(HostileWindowTest, TargetDestroyedAfterItsCaptureBreaksNeitherCommandsNor
     EXPECT_EQ(labels, miniEntries);
     EXPECT_TRUE(thirdHiddenByMini);
     // Four requests for the destroyed window, each failing quietly: no report.
-    const std::vector<sim::Call> toGone = CallsWhere(
+    const std::vector<sim::Call> toGone = sim::CallsWhere(
         [gone](const sim::Call& c) { return c.name == "ShowWindow" && c.Int("window") == gone; });
     ASSERT_EQ(5u, toGone.size());  // the four commands and the restore
     for (const sim::Call& c : toGone) EXPECT_EQ(0, c.result) << c.ToString();

@@ -38,30 +38,14 @@ std::string SuccessText(const std::string& digits) {
 
 // Every tick of the hover-capture timer that a recorded loop dispatched.
 std::vector<std::vector<sim::Call>> HoverTicks() {
-    return HandlingOf([](const sim::Call& c) {
+    return sim::HandlingOf([](const sim::Call& c) {
         return c.Int("msg.message") == win::WM_TIMER && c.Int("msg.wParam") == 0;
     });
-}
-
-// The calls of one slice up to and including the first of that name.
-std::vector<sim::Call> UpToFirst(const std::vector<sim::Call>& calls, const std::string& name) {
-    std::vector<sim::Call> out;
-    for (const sim::Call& c : calls) {
-        out.push_back(c);
-        if (c.name == name) break;
-    }
-    return out;
 }
 
 bool Has(const std::vector<sim::Call>& calls, const std::string& name) {
     return std::any_of(calls.begin(), calls.end(),
                        [&](const sim::Call& c) { return c.name == name; });
-}
-
-std::string Listing(const std::vector<sim::Call>& calls) {
-    std::string s;
-    for (const sim::Call& c : calls) s += "  " + c.ToString() + "\n";
-    return s;
 }
 
 // A tick's question whether the capture box is checked, with its answer.
@@ -212,7 +196,7 @@ TEST_F(HoverCaptureTest, CaptureUnchecksTheBoxListsTheWindowAndReportsItsHandle)
     ASSERT_NE(ticks.end(), capturing);
     const win::POINT centre = sim::CentreOf(target);
     EXPECT_TRUE(sim::MatchCallList(
-        UpToFirst(*capturing, "MessageBoxA"),
+        sim::UpToFirst(*capturing, "MessageBoxA"),
         {{"GetAsyncKeyState", {{"key", win::VK_RETURN}}},
          BoxQuery(main, 1),
          {"SendDlgItemMessageA",
@@ -243,10 +227,10 @@ TEST_F(HoverCaptureTest, CaptureUnchecksTheBoxListsTheWindowAndReportsItsHandle)
     // at the unchecked box.
     bool enterSeenAfter = false;
     for (auto tick = capturing + 1; tick != ticks.end(); ++tick) {
-        EXPECT_FALSE(Has(*tick, "WindowFromPoint")) << Listing(*tick);
+        EXPECT_FALSE(Has(*tick, "WindowFromPoint")) << sim::Listing(*tick, "  ");
         if (tick->size() == 2) {
             enterSeenAfter = true;
-            EXPECT_EQ(0, tick->at(1).result) << Listing(*tick);
+            EXPECT_EQ(0, tick->at(1).result) << sim::Listing(*tick, "  ");
         }
     }
     EXPECT_TRUE(enterSeenAfter);
@@ -367,7 +351,7 @@ TEST_F(HoverCaptureTest, NoWindowUnderTheCursorIsReportedAndUsesNoIndex) {
                                      [](const auto& tick) { return Has(tick, "WindowFromPoint"); });
     ASSERT_NE(ticks.end(), failed);
     EXPECT_TRUE(
-        sim::MatchCallList(UpToFirst(*failed, "MessageBoxA"),
+        sim::MatchCallList(sim::UpToFirst(*failed, "MessageBoxA"),
                            {{"GetAsyncKeyState", {}},
                             {"SendDlgItemMessageA", {{"message", win::BM_GETCHECK}, {"result", 1}}},
                             {"SendDlgItemMessageA", {{"message", win::BM_SETCHECK}, {"wParam", 0}}},

@@ -45,37 +45,6 @@ const ControlRow kControls[] = {
     {IDC_HINT_4, "STATIC", "Enterを押してください", 0x50000000, 0, 168, 57, 112, 12},
 };
 
-// Index of the first recorded call that satisfies the predicate, from `from` on.
-std::size_t FindCall(const std::function<bool(const sim::Call&)>& which, std::size_t from = 0) {
-    const std::vector<sim::Call>& calls = sim::Calls();
-    for (std::size_t i = from; i < calls.size(); ++i) {
-        if (which(calls[i])) return i;
-    }
-    return calls.size();
-}
-
-std::vector<sim::Call> CallsFrom(std::size_t from, std::size_t to = SIZE_MAX) {
-    const std::vector<sim::Call>& calls = sim::Calls();
-    to = std::min(to, calls.size());
-    return from < to ? std::vector<sim::Call>(calls.begin() + from, calls.begin() + to)
-                     : std::vector<sim::Call>();
-}
-
-std::vector<sim::Call> Without(const std::vector<sim::Call>& calls,
-                               std::initializer_list<std::string> names) {
-    std::vector<sim::Call> out;
-    for (const sim::Call& c : calls) {
-        if (std::find(names.begin(), names.end(), c.name) == names.end()) out.push_back(c);
-    }
-    return out;
-}
-
-std::string Names(const std::vector<sim::Call>& calls) {
-    std::string s;
-    for (const sim::Call& c : calls) s += c.ToString() + "\n";
-    return s;
-}
-
 bool IsDefWindowProcOf(const sim::Call& c, HWND window, UINT message) {
     return c.name == "DefWindowProcA" && c.Int("window") == window && c.Int("message") == message;
 }
@@ -88,7 +57,7 @@ class MainWindowTest : public ProgramTest {
                               std::vector<sim::Call>* calls) {
         const std::size_t before = sim::Calls().size();
         const LRESULT result = win::SendMessageA(MainWindow(), message, wParam, lParam);
-        if (calls) *calls = CallsFrom(before);
+        if (calls) *calls = sim::CallsBetween(before);
         return result;
     }
 };
@@ -137,10 +106,11 @@ TEST_F(MainWindowTest, BuildsTheTenControlsInTableOrderEachGivenTheMainFontAtOnc
     // The whole of WM_CREATE, call by call: the tray filter's registration, the
     // menu bar, each control made and given the font before the next, then the
     // caption, the radio button, the move and the two timers.
-    const std::size_t created = FindCall([](const sim::Call& c) {
+    const std::size_t created = sim::FindCall([](const sim::Call& c) {
         return c.name == "CreateWindowExA" && c.Text("className") == "NORMAL0";
     });
-    const std::size_t loop = FindCall([](const sim::Call& c) { return c.name == "GetMessageA"; });
+    const std::size_t loop =
+        sim::FindCall([](const sim::Call& c) { return c.name == "GetMessageA"; });
     ASSERT_LT(created, loop);
     std::vector<sim::ExpectedCall> expected = {
         {"RegisterWindowMessageA", {{"name", "TaskbarCreated"}}},
@@ -165,8 +135,8 @@ TEST_F(MainWindowTest, BuildsTheTenControlsInTableOrderEachGivenTheMainFontAtOnc
     expected.insert(expected.end(), init.begin(), init.end());
     // The window's own default handling and the centring's queries are not the point here.
     const std::vector<sim::Call> creation =
-        Without(CallsFrom(created + 1, loop),
-                {"DefWindowProcA", "GetModuleHandleA", "GetWindowRect", "GetSystemMetrics"});
+        sim::Without(sim::CallsBetween(created + 1, loop),
+                     {"DefWindowProcA", "GetModuleHandleA", "GetWindowRect", "GetSystemMetrics"});
     EXPECT_TRUE(sim::MatchCallList(creation, expected));
 }
 
@@ -276,7 +246,7 @@ TEST_F(MainWindowTest, ClicksOnTheListTheRadioButtonsAndTheCaptureBoxSendCommand
     sim::At(500, [] { sim::ClickCloseBox(MainWindow()); });
     EXPECT_EQ(0, Run());
 
-    const auto handling = HandlingOf([&](const sim::Call& c) {
+    const auto handling = sim::HandlingOf([&](const sim::Call& c) {
         const std::int64_t message = c.Int("msg.message");
         return std::find(clicked.begin(), clicked.end(), c.Int("msg.hwnd")) != clicked.end() &&
                message >= win::WM_LBUTTONDOWN && message <= win::WM_LBUTTONDBLCLK;
@@ -284,7 +254,7 @@ TEST_F(MainWindowTest, ClicksOnTheListTheRadioButtonsAndTheCaptureBoxSendCommand
     // Two presses and releases per click, four for the double click.
     EXPECT_EQ(12u, handling.size());
     for (const std::vector<sim::Call>& calls : handling) {
-        EXPECT_TRUE(calls.empty()) << Names(calls);
+        EXPECT_TRUE(calls.empty()) << sim::Listing(calls);
     }
     // The controls did their own part, and nothing else changed.
     EXPECT_EQ((std::vector<std::string>{"One/\\/0", "Two/\\/1"}), entries);
@@ -327,7 +297,7 @@ TEST_P(MainWindowCommandTest, OnlyTheActionButtonsClickActsAndEveryOtherIdIsIgno
                     {"SendDlgItemMessageA",
                      {{"window", main}, {"id", IDC_MAIN_LIST}, {"message", win::LB_GETTEXTLEN}}}}));
     } else {
-        EXPECT_TRUE(calls.empty()) << Names(calls);
+        EXPECT_TRUE(calls.empty()) << sim::Listing(calls);
     }
 }
 
@@ -534,19 +504,19 @@ TEST_F(MainWindowTest, TheFiveHandledMessagesNeverReachDefWindowProc) {
     for (UINT message :
          {win::WM_CREATE, win::WM_DESTROY, win::WM_CLOSE, win::WM_COMMAND, win::WM_TIMER}) {
         const std::size_t found =
-            FindCall([&](const sim::Call& c) { return IsDefWindowProcOf(c, main, message); });
+            sim::FindCall([&](const sim::Call& c) { return IsDefWindowProcOf(c, main, message); });
         EXPECT_EQ(sim::Calls().size(), found) << "message " << message << " reached DefWindowProcA";
     }
     // The proof sees those messages at all: ticks and commands were handled.
-    EXPECT_FALSE(HandlingOf([](const sim::Call& c) {
+    EXPECT_FALSE(sim::HandlingOf([](const sim::Call& c) {
                      return c.Int("msg.message") == win::WM_TIMER;
                  }).empty());
     EXPECT_EQ(1u, sim::MessageBoxes().size());
     // What comes before WM_CREATE does reach it, WM_NCCREATE among them.
-    EXPECT_LT(FindCall([&](const sim::Call& c) {
+    EXPECT_LT(sim::FindCall([&](const sim::Call& c) {
                   return c.name == "DefWindowProcA" && c.Int("message") == win::WM_NCCREATE;
               }),
-              FindCall([](const sim::Call& c) { return c.name == "SetMenu"; }));
+              sim::FindCall([](const sim::Call& c) { return c.name == "SetMenu"; }));
 }
 
 // ---------------------------------------------------------------- closing
@@ -563,7 +533,7 @@ TEST_F(MainWindowTest, CloseDestroysTheWindowAndReturnsZeroWithoutDefWindowProc)
     EXPECT_EQ(0, Run());
     EXPECT_EQ(0, result);
     EXPECT_TRUE(destroyedAtOnce);
-    EXPECT_EQ(sim::Calls().size(), FindCall([&](const sim::Call& c) {
+    EXPECT_EQ(sim::Calls().size(), sim::FindCall([&](const sim::Call& c) {
                   return IsDefWindowProcOf(c, main, win::WM_CLOSE);
               }));
     EXPECT_TRUE(sim::MatchCalls({{"DestroyWindow", {{"window", main}}}}, {"DestroyWindow"}));
@@ -596,14 +566,14 @@ TEST_F(MainWindowTest, DestroyShowsCapturedWindowsThenFreesResourcesThenQuitsThe
     ASSERT_EQ(3u, fonts.size());
     const std::int64_t brush = sim::CallsNamed({"CreateSolidBrush"}).at(0).result;
     const std::int64_t bar = sim::CallsNamed({"CreateMenu"}).at(0).result;
-    const std::size_t destroy = FindCall(
+    const std::size_t destroy = sim::FindCall(
         [&](const sim::Call& c) { return c.name == "DestroyWindow" && c.Int("window") == main; });
     ASSERT_LT(destroy, sim::Calls().size());
     const std::vector<std::string> names = {"ShowWindow",       "DestroyMenu", "DeleteObject",
                                             "PostQuitMessage",  "SetMenu",     "KillTimer",
                                             "Shell_NotifyIconA"};
     std::vector<sim::Call> work;
-    for (const sim::Call& c : CallsFrom(destroy + 1)) {
+    for (const sim::Call& c : sim::CallsBetween(destroy + 1)) {
         if (std::find(names.begin(), names.end(), c.name) != names.end()) work.push_back(c);
     }
     EXPECT_TRUE(sim::MatchCallList(
@@ -619,7 +589,7 @@ TEST_F(MainWindowTest, DestroyShowsCapturedWindowsThenFreesResourcesThenQuitsThe
                {"SetMenu", {{"window", main}, {"menu", 0}}}}));
     EXPECT_TRUE(sim::IsVisible(first));
     EXPECT_TRUE(sim::IsVisible(second));
-    EXPECT_EQ(sim::Calls().size(), FindCall([&](const sim::Call& c) {
+    EXPECT_EQ(sim::Calls().size(), sim::FindCall([&](const sim::Call& c) {
                   return IsDefWindowProcOf(c, main, win::WM_DESTROY);
               }));
 }

@@ -42,7 +42,7 @@ class MiniWindowTest : public ProgramTest {
     }
     static win::HWND MiniList() { return sim::Child(program.miniWindow, IDC_MINI_LIST); }
     static int ShowWindowCallsFor(win::HWND window) {
-        return static_cast<int>(CallsWhere([window](const sim::Call& c) {
+        return static_cast<int>(sim::CallsWhere([window](const sim::Call& c) {
                                     return c.name == "ShowWindow" && c.Int("window") == window;
                                 }).size());
     }
@@ -166,14 +166,11 @@ TEST_F(MiniWindowTest, MakesItsThreeControlsInOrderEachGivenTheMiniFontAtOnce) {
     });
     sim::At(200, [&] {
         mini = program.miniWindow;
-        std::vector<sim::ExpectedCall> expected;
-        for (const ControlRow& row : kMiniControls) {
-            const win::HWND control = sim::Child(mini, row.id);
-            controls.push_back(control);
-            fonts.push_back(sim::FontOf(control));
-            AppendControlCreation(row, mini, control, program.miniFont, &expected);
-        }
-        const std::vector<sim::Call> made = CallsWhere([mini](const sim::Call& c) {
+        MadeControls making = ControlsMadeFrom(mini, kMiniControls, program.miniFont);
+        std::vector<sim::ExpectedCall>& expected = making.expected;
+        controls = making.controls;
+        fonts = making.fonts;
+        const std::vector<sim::Call> made = sim::CallsWhere([mini](const sim::Call& c) {
             if (c.name == "CreateWindowExA") return c.Int("parent") == mini;
             if (c.name == "GetDlgItem") return c.Int("window") == mini;
             if (c.name == "SendMessageA") return c.Int("message") == win::WM_SETFONT;
@@ -351,7 +348,7 @@ TEST_P(MiniWindowNotificationTest, OnlyAButtonsClickCodeActsAndEveryCommandRetur
             win::MAKEWPARAM(static_cast<win::WORD>(c.id), static_cast<win::WORD>(c.code)),
             static_cast<win::LPARAM>(control));
         shows = static_cast<int>(sim::CallsNamed({"ShowWindow"}).size());
-        defaults = static_cast<int>(CallsWhere([](const sim::Call& call) {
+        defaults = static_cast<int>(sim::CallsWhere([](const sim::Call& call) {
                                         return call.name == "DefWindowProcA" &&
                                                call.Int("message") == win::WM_COMMAND;
                                     }).size());

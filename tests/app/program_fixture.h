@@ -49,31 +49,24 @@ inline void AppendControlCreation(const ControlRow& row, win::HWND parent, win::
          {{"window", control}, {"message", win::WM_SETFONT}, {"wParam", font}, {"lParam", 0}}});
 }
 
-// The recorded calls that satisfy the predicate, in their order.
-inline std::vector<sim::Call> CallsWhere(const std::function<bool(const sim::Call&)>& keep) {
-    std::vector<sim::Call> out;
-    for (const sim::Call& c : sim::Calls()) {
-        if (keep(c)) out.push_back(c);
-    }
-    return out;
-}
+// What making the controls of a window's table looks like: the expected
+// calls, in order, and the controls with the fonts they hold now.
+struct MadeControls {
+    std::vector<sim::ExpectedCall> expected;
+    std::vector<win::HWND> controls;
+    std::vector<win::HFONT> fonts;
+};
 
-// The program's calls while each matching message was dispatched by a
-// recorded loop: from its DispatchMessageA up to that loop's next GetMessageA.
-// Calls made inside a message box's own loop stay in the slice that opened it.
-inline std::vector<std::vector<sim::Call>> HandlingOf(
-    const std::function<bool(const sim::Call&)>& which) {
-    const std::vector<sim::Call>& calls = sim::Calls();
-    std::vector<std::vector<sim::Call>> out;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        if (calls[i].name != "DispatchMessageA" || !which(calls[i])) continue;
-        std::vector<sim::Call> handling;
-        for (std::size_t j = i + 1; j < calls.size() && calls[j].name != "GetMessageA"; ++j) {
-            handling.push_back(calls[j]);
-        }
-        out.push_back(handling);
+template <std::size_t N>
+MadeControls ControlsMadeFrom(win::HWND window, const ControlRow (&rows)[N], win::HFONT font) {
+    MadeControls made;
+    for (const ControlRow& row : rows) {
+        const win::HWND control = sim::Child(window, row.id);
+        made.controls.push_back(control);
+        made.fonts.push_back(sim::FontOf(control));
+        AppendControlCreation(row, window, control, font, &made.expected);
     }
-    return out;
+    return made;
 }
 
 class ProgramTest : public ::testing::Test {

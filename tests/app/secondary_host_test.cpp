@@ -43,7 +43,7 @@ const SecondaryKind kMini{"Mini", IDM_MINI_WINDOW,     "small", 0x80, 208, 81,
                           false,  &program.miniWindow, false};
 
 int CountWhere(const std::function<bool(const sim::Call&)>& keep) {
-    return static_cast<int>(CallsWhere(keep).size());
+    return static_cast<int>(sim::CallsWhere(keep).size());
 }
 
 class SecondaryHostTest : public ProgramTest {
@@ -117,7 +117,7 @@ TEST_P(SecondaryKindTest, OpensFromItsRowWithItsHandlerAndInitialisationThenDisa
         expected.push_back({"EnableWindow", {{"window", main}, {"enable", 0}}});
         expected.push_back({"GetMessageA", {{"window", 0}, {"filterMin", 0}, {"filterMax", 0}}});
         bool loopEntered = false;
-        const std::vector<sim::Call> milestones = CallsWhere([&](const sim::Call& c) {
+        const std::vector<sim::Call> milestones = sim::CallsWhere([&](const sim::Call& c) {
             if (loopEntered) return false;
             if (c.name == "GetMessageA") return loopEntered = true;
             if (c.name == "lstrcmpA" || c.name == "SetWindowLongA" || c.name == "LoadIconA" ||
@@ -161,7 +161,7 @@ TEST_P(SecondaryKindTest, NestedLoopOffersEveryMessageToIsDialogMessageAndDispat
     });
     sim::At(300, [&] { sim::Invalidate(window); });
     sim::At(700, [&] {
-        const std::vector<sim::Call> loop = CallsWhere([](const sim::Call& c) {
+        const std::vector<sim::Call> loop = sim::CallsWhere([](const sim::Call& c) {
             return c.name == "GetMessageA" || c.name == "IsDialogMessageA" ||
                    c.name == "TranslateMessage" || c.name == "DispatchMessageA";
         });
@@ -498,7 +498,7 @@ TEST_F(SecondaryHostTest, GetMessageErrorEndsTheNestedLoopAndClosesItsWindow) {
     EXPECT_TRUE(closedAndEnabled);
     EXPECT_TRUE(sim::IsVisible(target));
     EXPECT_TRUE(sim::Window(program.mainWindow).destroyed);
-    const auto failed = CallsWhere([](const sim::Call& c) { return c.injectedFailure; });
+    const auto failed = sim::CallsWhere([](const sim::Call& c) { return c.injectedFailure; });
     ASSERT_EQ(1u, failed.size());
     EXPECT_EQ("GetMessageA", failed[0].name);
 }

@@ -47,7 +47,7 @@ class ShowHideTest : public ProgramTest {
     // takes the focus.
     std::vector<std::vector<sim::Call>> Presses() const {
         const HWND action = action_;
-        std::vector<std::vector<sim::Call>> presses = HandlingOf([action](const sim::Call& c) {
+        std::vector<std::vector<sim::Call>> presses = sim::HandlingOf([action](const sim::Call& c) {
             return c.Int("msg.hwnd") == action && c.Int("msg.message") == win::WM_LBUTTONUP;
         });
         for (std::vector<sim::Call>& press : presses) {

@@ -49,22 +49,16 @@ class TrayTest : public ProgramTest {
         return sim::IsVisible(MainWindow()) && sim::TrayIcons().empty() &&
                sim::FindTimer(MainWindow(), 1).has_value();
     }
-    static std::vector<sim::Call> CallsOf(const std::string& name,
-                                          const std::function<bool(const sim::Call&)>& keep) {
-        std::vector<sim::Call> out;
-        for (const sim::Call& c : sim::Calls()) {
-            if (c.name == name && keep(c)) out.push_back(c);
-        }
-        return out;
-    }
     static int DeleteRequests() {
-        return static_cast<int>(CallsOf("Shell_NotifyIconA", [](const sim::Call& c) {
-                                    return c.Int("message") == win::NIM_DELETE;
+        return static_cast<int>(sim::CallsWhere([](const sim::Call& c) {
+                                    return c.name == "Shell_NotifyIconA" &&
+                                           c.Int("message") == win::NIM_DELETE;
                                 }).size());
     }
     static int AddRequests() {
-        return static_cast<int>(CallsOf("Shell_NotifyIconA", [](const sim::Call& c) {
-                                    return c.Int("message") == win::NIM_ADD;
+        return static_cast<int>(sim::CallsWhere([](const sim::Call& c) {
+                                    return c.name == "Shell_NotifyIconA" &&
+                                           c.Int("message") == win::NIM_ADD;
                                 }).size());
     }
 };
@@ -203,8 +197,9 @@ TEST_F(TrayTest, LeftPressOnTheIconDeletesItAndBringsTheWindowBackOnTopActiveAnd
     });
     int ticksBy349 = -1, ticksBy351 = -1;
     auto keepVisibleTicks = [] {
-        return static_cast<int>(CallsOf("ShowWindow", [](const sim::Call& c) {
-                                    return c.Int("window") == MainWindow() &&
+        return static_cast<int>(sim::CallsWhere([](const sim::Call& c) {
+                                    return c.name == "ShowWindow" &&
+                                           c.Int("window") == MainWindow() &&
                                            c.Int("command") == win::SW_SHOWNORMAL;
                                 }).size());
     };
@@ -240,8 +235,9 @@ TEST_P(TrayIconGestureTest, OnlyTheLeftButtonsPressRestoresAndOnlyOnce) {
         inTrayAfter = InTray();
         normalAfter = InNormal();
         deletes = DeleteRequests();
-        restarts = static_cast<int>(
-            CallsOf("SetTimer", [](const sim::Call& c) { return c.Int("id") == 1; }).size());
+        restarts = static_cast<int>(sim::CallsWhere([](const sim::Call& c) {
+                                        return c.name == "SetTimer" && c.Int("id") == 1;
+                                    }).size());
     });
     sim::At(800, [&] {
         stillSame = gesture.restores ? InNormal() : InTray();
