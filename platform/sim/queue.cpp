@@ -155,14 +155,16 @@ int GetMessageCore(MSG* out, HWND window, UINT filterMin, UINT filterMax,
             Counted();
             return out->message == WM_QUIT ? kGotQuit : kGotMessage;
         }
-        if (Take(d.input, out, window, filterMin, filterMax)) {
-            Counted();
-            return kGotMessage;
-        }
+        // The quit of PostQuitMessage is made once no posted message is left,
+        // before any input, as Wine makes it.
         if (d.quit) {
             d.quit = false;
             *out = MakeMsg(0, WM_QUIT, static_cast<WPARAM>(d.quitCode), 0);
             return kGotQuit;
+        }
+        if (Take(d.input, out, window, filterMin, filterMax)) {
+            Counted();
+            return kGotMessage;
         }
         if (WindowRec* w = WindowToPaint(window, filterMin, filterMax)) {
             Counted();
@@ -441,6 +443,10 @@ void At(DWORD ms, std::function<void()> action) {
 
 void After(DWORD ms, std::function<void()> action) {
     At(static_cast<DWORD>(D().now + ms), std::move(action));
+}
+
+void SendFromAnotherThread(HWND window, UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+    D().incoming.push_back({window, message, wParam, lParam});
 }
 
 bool QuitPending() { return D().quit; }

@@ -23,8 +23,9 @@
 // - User input (clicks, keys, menu picks, the close box) is queued like
 //   hardware input and takes effect when a message loop retrieves and
 //   dispatches it: the program's main loop, a nested loop, a message box's
-//   loop or sim::RunFor. Posted messages come before input, then the quit
-//   message, then WM_PAINT, then WM_TIMER.
+//   loop or sim::RunFor. Messages sent from another thread are handled
+//   first, then posted messages come, then the quit of PostQuitMessage, then
+//   input, then WM_PAINT, then WM_TIMER.
 // - Calls that a scheduled action (sim::At) makes through namespace win are
 //   test calls and are not recorded; the window procedures they reach are
 //   the program's and their calls are.
@@ -121,6 +122,10 @@ int RunProgram(void (*entry)());
 bool RunFor(DWORD ms);
 // Pumps until the predicate holds (checked before each message) or ms pass.
 bool RunUntil(const std::function<bool()>& done, DWORD ms);
+// Another thread (or program) sends the message to a window of the program:
+// it is handled inside the thread's next wait for messages, before anything
+// posted, as Win32 delivers sent messages.
+void SendFromAnotherThread(HWND window, UINT message, win::WPARAM wParam, win::LPARAM lParam);
 // Runs fn when the virtual clock reaches ms (absolute), from inside whichever
 // loop is waiting then. Actions of one moment run in the order scheduled.
 void At(DWORD ms, std::function<void()> action);

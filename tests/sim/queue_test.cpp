@@ -48,7 +48,7 @@ TEST_F(QueueTest, APostedQuitMessageIsRetrievedInItsPlace) {
     EXPECT_EQ(m.message, WM_USER + 1);
 }
 
-TEST_F(QueueTest, PostedThenInputThenQuitThenPaintThenTimer) {
+TEST_F(QueueTest, PostedThenQuitThenInputThenPaintThenTimer) {
     HWND w = MakeTop();
     HWND button = MakeChild(w, "BUTTON", 1, 0);
     sim::RunFor(0);
@@ -68,8 +68,8 @@ TEST_F(QueueTest, PostedThenInputThenQuitThenPaintThenTimer) {
         order.push_back(m.message);
         DispatchMessageA(&m);
     }
-    std::vector<UINT> expected = {WM_USER, WM_LBUTTONDOWN, WM_LBUTTONUP,
-                                  WM_QUIT, WM_PAINT,       WM_TIMER};
+    std::vector<UINT> expected = {WM_USER,      WM_QUIT,  WM_LBUTTONDOWN,
+                                  WM_LBUTTONUP, WM_PAINT, WM_TIMER};
     EXPECT_EQ(order, expected);
 }
 
