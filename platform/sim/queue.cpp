@@ -408,16 +408,16 @@ int MessageBoxImpl(HWND owner, const char* text, const char* caption, UINT type)
         TranslateImpl(&m);
         DispatchImpl(&m);
     }
-    if (reenable && Win(own)) EnableWindowImpl(own, TRUE);
-    if (Win(box)) DestroyWindowImpl(box);
+    // A box ended by a quit leaves its owner disabled, as Wine leaves it.
+    if (reenable && !quitSeen && Win(own)) EnableWindowImpl(own, TRUE);
+    const bool destroyedWithOwner = !Win(box);
+    if (!destroyedWithOwner) DestroyWindowImpl(box);
     d.boxes[index].open = false;
     d.boxes[index].closedAt = static_cast<DWORD>(d.now);
-    if (quitSeen) {
-        // The box ends and hands the quit on to the loop outside it.
-        PostQuitImpl(quitCode);
-        return 0;
-    }
-    return IDOK;
+    // The box ends and hands the quit on to the loop outside it; the answer is
+    // still its OK. A box that went with its owner answers 0, as a failure.
+    if (quitSeen) PostQuitImpl(quitCode);
+    return destroyedWithOwner ? 0 : IDOK;
 }
 
 }  // namespace sim::detail
