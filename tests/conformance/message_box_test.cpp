@@ -1,14 +1,13 @@
 // Message boxes run a loop of their own: the thread's timers tick inside it,
 // Enter or a click on OK closes it, a quit ends it and is posted again; the
 // asynchronous state of Enter.
+#include <functional>
 #include <string>
 
 #include "tests/conformance/conformance.h"
 
 namespace conformance {
 namespace {
-
-using MessageBoxTest = DesktopTest;
 
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTimerPeriod = 10;
@@ -41,19 +40,47 @@ SeenBox LookAtTheBox(HWND owner) {
     return seen;
 }
 
-TEST_F(MessageBoxTest, TimersTickInsideTheBoxAndEnterClosesItAndIsSeenAfterwards) {
-    const HWND owner = MakeTop("owner");
-    driver::Pump(kSettleMs);
-    SetTimer(owner, kTimerId, kTimerPeriod, nullptr);
+struct BoxRun {
+    int answer = -1;
     SeenBox seen;
-    std::size_t ticksBeforeEnter = 0;
+};
+
+// Opens a box for `askedBy` (the owner's window or one of its controls); once
+// it is open, looks at it from inside its loop and does `act`.
+BoxRun RunBox(HWND owner, HWND askedBy, const std::function<void(const SeenBox&)>& act,
+              UINT type = MB_OK) {
+    BoxRun run;
     driver::After(kSettleMs, [&] {
-        seen = LookAtTheBox(owner);
-        ticksBeforeEnter = Only({WM_TIMER}, owner).size();
-        driver::PressEnter();
+        run.seen = LookAtTheBox(owner);
+        act(run.seen);
     });
+    run.answer = MessageBoxA(askedBy, kText, kCaption, type);
+    return run;
+}
+
+class MessageBoxTest : public DesktopTest {
+  protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        owner = MakeTop("owner");
+        driver::Pump(kSettleMs);
+    }
+    HWND owner = 0;
+};
+
+TEST_F(MessageBoxTest, TimersTickInsideTheBoxAndEnterClosesItAndIsSeenAfterwards) {
+    SetTimer(owner, kTimerId, kTimerPeriod, nullptr);
+    std::size_t ticksBeforeEnter = 0;
     Log().clear();
-    EXPECT_EQ(MessageBoxA(owner, kText, kCaption, MB_ICONINFORMATION), IDOK);
+    const BoxRun run = RunBox(
+        owner, owner,
+        [&](const SeenBox&) {
+            ticksBeforeEnter = Only({WM_TIMER}, owner).size();
+            driver::PressEnter();
+        },
+        MB_ICONINFORMATION);
+    EXPECT_EQ(run.answer, IDOK);
+    const SeenBox& seen = run.seen;
     ASSERT_NE(seen.box, 0u) << "the box is the active window while it is open";
     EXPECT_NE(seen.box, owner);
     EXPECT_EQ(seen.owner, owner);
@@ -70,15 +97,10 @@ TEST_F(MessageBoxTest, TimersTickInsideTheBoxAndEnterClosesItAndIsSeenAfterwards
 }
 
 TEST_F(MessageBoxTest, AClickOnOkClosesTheBoxAndIsNoKey) {
-    const HWND owner = MakeTop("owner");
-    driver::Pump(kSettleMs);
-    SeenBox seen;
-    driver::After(kSettleMs, [&] {
-        seen = LookAtTheBox(owner);
-        driver::Click(seen.okButton);
-    });
-    EXPECT_EQ(MessageBoxA(owner, kText, kCaption, MB_OK), IDOK);
-    EXPECT_FALSE(driver::IsWindow(seen.box));
+    const BoxRun run =
+        RunBox(owner, owner, [](const SeenBox& seen) { driver::Click(seen.okButton); });
+    EXPECT_EQ(run.answer, IDOK);
+    EXPECT_FALSE(driver::IsWindow(run.seen.box));
     EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0);
 }
 
@@ -86,16 +108,10 @@ TEST_F(MessageBoxTest, AClickOnOkClosesTheBoxAndIsNoKey) {
 // leaves its owner disabled (Wine does not enable it again) and posts the quit
 // again for the loop outside.
 TEST_F(MessageBoxTest, AQuitInsideTheBoxEndsItLeavesTheOwnerDisabledAndIsPostedAgain) {
-    const HWND owner = MakeTop("owner");
-    driver::Pump(kSettleMs);
-    SeenBox seen;
-    driver::After(kSettleMs, [&] {
-        seen = LookAtTheBox(owner);
-        PostQuitMessage(kQuitCode);
-    });
-    EXPECT_EQ(MessageBoxA(owner, kText, kCaption, MB_OK), IDOK);
-    ASSERT_NE(seen.box, 0u);
-    EXPECT_FALSE(driver::IsWindow(seen.box));
+    const BoxRun run = RunBox(owner, owner, [](const SeenBox&) { PostQuitMessage(kQuitCode); });
+    EXPECT_EQ(run.answer, IDOK);
+    ASSERT_NE(run.seen.box, 0u);
+    EXPECT_FALSE(driver::IsWindow(run.seen.box));
     EXPECT_FALSE(driver::IsEnabled(owner));
     MSG m{};
     EXPECT_EQ(GetMessageA(&m, 0, 0, 0), FALSE) << "the quit waits for the loop outside";
@@ -105,33 +121,21 @@ TEST_F(MessageBoxTest, AQuitInsideTheBoxEndsItLeavesTheOwnerDisabledAndIsPostedA
 }
 
 TEST_F(MessageBoxTest, DestroyingTheOwnerTakesTheBoxWithIt) {
-    const HWND owner = MakeTop("owner");
-    driver::Pump(kSettleMs);
-    SeenBox seen;
-    driver::After(kSettleMs, [&] {
-        seen = LookAtTheBox(owner);
-        DestroyWindow(owner);
-    });
-    EXPECT_EQ(MessageBoxA(owner, kText, kCaption, MB_OK), 0) << "no answer: the box failed";
-    ASSERT_NE(seen.box, 0u);
-    EXPECT_FALSE(driver::IsWindow(seen.box));
+    const BoxRun run = RunBox(owner, owner, [this](const SeenBox&) { DestroyWindow(owner); });
+    EXPECT_EQ(run.answer, 0) << "no answer: the box failed";
+    ASSERT_NE(run.seen.box, 0u);
+    EXPECT_FALSE(driver::IsWindow(run.seen.box));
     EXPECT_FALSE(driver::IsWindow(owner));
 }
 
 // A box asked for by a control belongs to the control's top-level window,
 // which it disables.
 TEST_F(MessageBoxTest, ABoxOfAControlIsOwnedByItsTopLevelWindow) {
-    const HWND owner = MakeTop("owner");
     const HWND button = MakeChild(owner, "BUTTON", kButtonId, BS_PUSHBUTTON);
-    driver::Pump(kSettleMs);
-    SeenBox seen;
-    driver::After(kSettleMs, [&] {
-        seen = LookAtTheBox(owner);
-        driver::PressEnter();
-    });
-    EXPECT_EQ(MessageBoxA(button, kText, kCaption, MB_OK), IDOK);
-    EXPECT_EQ(seen.owner, owner);
-    EXPECT_FALSE(seen.ownerEnabled);
+    const BoxRun run = RunBox(owner, button, [](const SeenBox&) { driver::PressEnter(); });
+    EXPECT_EQ(run.answer, IDOK);
+    EXPECT_EQ(run.seen.owner, owner);
+    EXPECT_FALSE(run.seen.ownerEnabled);
     EXPECT_TRUE(driver::IsEnabled(owner));
 }
 
@@ -143,8 +147,6 @@ struct KeyStep {
 
 // The down bit while Enter is held, the pressed bit once after each press.
 TEST_F(MessageBoxTest, AsyncKeyStateOfEnterHasTheDownAndPressedBits) {
-    MakeTop("keys");  // the key messages go to a window of the test
-    driver::Pump(kSettleMs);
     const KeyStep steps[] = {
         {"never pressed", [] {}, 0},
         {"pressed and released", [] { driver::PressEnter(); }, kPressedBit},
