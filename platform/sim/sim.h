@@ -73,6 +73,8 @@ constexpr int kMinimizedWidth = 160;
 constexpr int kMinimizedHeight = 24;
 constexpr int kDefaultScreenWidth = 1024;
 constexpr int kDefaultScreenHeight = 768;
+// The double-click time (GetDoubleClickTime) of the simulated user.
+constexpr DWORD kDoubleClickTime = 500;
 // Height of one list box or combo box entry, for clicks on an entry.
 constexpr int kListItemHeight = 13;
 // Height of an entry in the system font, which a list box has when it is made:
@@ -240,11 +242,18 @@ void PressKey(int virtualKey);
 
 // Each returns false, and queues nothing, when the window is not there for a
 // user: destroyed, hidden, disabled, or in a disabled top-level window.
+// A press on the spot of the user's last press within kDoubleClickTime ms is
+// the second press of a double click (WM_LBUTTONDBLCLK where the window's
+// class has CS_DBLCLKS): a Click soon after a Click is a double click.
 bool Click(HWND control);
 bool DoubleClick(HWND control);
 bool ClickEntry(HWND list, int index);  // selection and caret, LBN_SELCHANGE
 bool DoubleClickEntry(HWND list, int index);
-bool SetCaret(HWND list, int index);       // focus moves, selection stays (at once)
+// Focus moves, selection stays (at once). No user action on a real
+// single-selection list does that (a click or a key moves both, and the list
+// refuses LB_SETCARETINDEX); only LB_SETCURSEL(-1) parts the two, by clearing
+// the selection.
+bool SetCaret(HWND list, int index);
 bool ChooseEntry(HWND combo, int index);   // CBN_DROPDOWN, selection, CBN_SELCHANGE
 bool ClickMenuItem(HWND window, UINT id);  // WM_COMMAND(id, 0), lParam 0
 bool ClickCloseBox(HWND window);           // WM_SYSCOMMAND SC_CLOSE

@@ -68,22 +68,10 @@ HWND WindowFromPoint(POINT point) {
     auto contains = [&](const RECT& r) {
         return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
     };
-    // Children before parents, front to back; a disabled child or a static
-    // without SS_NOTIFY lets the point through to what lies beneath.
-    std::function<HWND(WindowRec*)> deepest = [&](WindowRec* w) -> HWND {
-        for (HWND c : w->children) {
-            WindowRec* cw = Win(c);
-            if (!cw || !cw->visible || !contains(ScreenRect(cw))) continue;
-            if (!cw->enabled) continue;
-            if (Lower(cw->className) == "static" && !(cw->style & SS_NOTIFY)) continue;
-            return deepest(cw);
-        }
-        return w->handle;
-    };
     for (HWND h : D().zorder) {
         WindowRec* w = Win(h);
         if (!w || !w->visible || w->minimized || !contains(ScreenRect(w))) continue;
-        return call.Return(deepest(w));
+        return call.Return(HitWindow(w, point)->handle);
     }
     return call.Return<HWND>(0);
 }

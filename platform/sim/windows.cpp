@@ -173,6 +173,25 @@ bool TakesInput(const WindowRec* w) {
     return true;
 }
 
+WindowRec* HitWindow(WindowRec* top, POINT point) {
+    auto contains = [&](const RECT& r) {
+        return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+    };
+    WindowRec* w = top;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (HWND c : w->children) {
+            WindowRec* cw = Win(c);
+            if (!cw || !cw->visible || !cw->enabled || !contains(ScreenRect(cw))) continue;
+            if (Lower(cw->className) == "static" && !(cw->style & SS_NOTIFY)) continue;
+            w = cw;
+            deeper = true;
+            break;
+        }
+    }
+    return w;
+}
+
 bool IsBuiltinProc(WNDPROC proc) {
     return proc == ButtonProc || proc == StaticProc || proc == ListBoxProc ||
            proc == ComboBoxProc || proc == MessageBoxProc || proc == ForeignProc;
