@@ -100,5 +100,9 @@ bool IsTopmost(HWND window);
 HWND ActiveWindow();
 // Screen point of the client area's top-left corner.
 POINT ClientOrigin(HWND window);
+// Height of a list box entry in the system font, which a list box has when it
+// is made: it depends on the locale's fonts (16 in a Western locale, 18 in the
+// Japanese one under Wine); the simulated desktop takes the Western one.
+int SystemFontEntryHeight();
 
 }  // namespace driver

@@ -80,4 +80,6 @@ HWND ActiveWindow() {
 
 POINT ClientOrigin(HWND window) { return sim::ClientOrigin(window); }
 
+int SystemFontEntryHeight() { return sim::kSystemFontListItemHeight; }
+
 }  // namespace driver

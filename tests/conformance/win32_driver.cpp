@@ -394,4 +394,13 @@ POINT ClientOrigin(HWND window) {
     return POINT{origin.x, origin.y};
 }
 
+int SystemFontEntryHeight() {
+    constexpr int kSide = 100;
+    const ::HWND list = ::CreateWindowExW(0, L"LISTBOX", L"", WS_POPUP, 0, 0, kSide, kSide, nullptr,
+                                          nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    const int height = static_cast<int>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    ::DestroyWindow(list);
+    return height;
+}
+
 }  // namespace driver
