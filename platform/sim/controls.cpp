@@ -245,11 +245,7 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             char* buf = reinterpret_cast<char*>(lParam);
             int size = static_cast<int>(wParam);
             if (!buf || size <= 0) return 0;
-            std::string s = w->selection >= 0 ? w->items[w->selection] : "";
-            int n = std::min(static_cast<int>(s.size()), size - 1);
-            std::memcpy(buf, s.data(), n);
-            buf[n] = '\0';
-            return n;
+            return CopyWholeCharacters(w->selection >= 0 ? w->items[w->selection] : "", buf, size);
         }
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:

@@ -262,11 +262,18 @@ BOOL DestroyWindowImpl(HWND window);
 BOOL ShowWindowImpl(HWND window, int command);
 BOOL SetWindowPosImpl(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL EnableWindowImpl(HWND window, BOOL enable);
+// Activates a top-level window and brings it to the front of its band.
 void Activate(HWND window);
-void ActivateAnother(HWND leaving);
+// Who takes over when the active window goes, as Wine chooses: the owner
+// first when preferOwner and the owner can take it, else the next window
+// below in the z-order that can, else the front one; else no window.
+void ActivateAnother(HWND leaving, bool preferOwner);
 void BringToTop(HWND window);
 HWND GetDlgItemImpl(HWND window, int id);
 int GetTextLength(WindowRec* w);
+// Copies at most size - 1 bytes of the text, never half of a double-byte
+// character of code page 932, then a NUL; returns the bytes copied.
+int CopyWholeCharacters(const std::string& text, char* buffer, int size);
 int GetText(WindowRec* w, char* buffer, int size);
 void SetText(WindowRec* w, const char* text);
 const ClassRec* FindClassRec(const std::string& name);

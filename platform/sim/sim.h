@@ -59,13 +59,14 @@ using win::RECT;
 using win::UINT;
 using win::UINT_PTR;
 
-constexpr int kDefaultX = 26;
-constexpr int kDefaultY = 26;
-constexpr int kDefaultWidth = 640;
-constexpr int kDefaultHeight = 480;
+// Where Wine puts a CW_USEDEFAULT window on the tests' 1024 x 768 desktop.
+constexpr int kDefaultX = 0;
+constexpr int kDefaultY = 0;
+constexpr int kDefaultWidth = 768;
+constexpr int kDefaultHeight = 561;
 constexpr int kFrameWidth = 3;
 constexpr int kCaptionHeight = 19;
-constexpr int kToolCaptionHeight = 15;
+constexpr int kToolCaptionHeight = 16;
 constexpr int kMenuBarHeight = 19;
 constexpr int kMinimizedX = -32000;
 constexpr int kMinimizedY = -32000;

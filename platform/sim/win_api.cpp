@@ -280,11 +280,17 @@ LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value) {
     if (!w) return call.Return<LONG_PTR>(0);
     LONG_PTR old = 0;
     switch (index) {
-        case GWL_WNDPROC:
+        case GWL_WNDPROC: {
+            // Only windows of the program's own classes run its procedures (as
+            // the real layer keeps it): a control's or another thread's window
+            // is left alone.
+            const ClassRec* c = FindClassRec(w->className);
+            if (w->foreign || !c || c->system) return call.Return<LONG_PTR>(0);
             old = reinterpret_cast<LONG_PTR>(w->proc);
             if (!value) return call.Return<LONG_PTR>(0);
             w->proc = reinterpret_cast<WNDPROC>(value);
             break;
+        }
         case kGwlStyle:
             old = static_cast<LONG_PTR>(w->style);
             w->style = static_cast<DWORD>(value);
