@@ -540,7 +540,24 @@ BOOL DestroyWindowImpl(HWND window) {
     return TRUE;
 }
 
+namespace {
+
+BOOL ShowNow(HWND window, int command);
+
+}  // namespace
+
+// Another program's window gets the request without a wait for its thread (as
+// the real layer passes it on): the answer is that it was passed on.
 BOOL ShowWindowImpl(HWND window, int command) {
+    const WindowRec* w = Win(window);
+    if (!w) return FALSE;
+    const BOOL was = ShowNow(window, command);
+    return w->foreign ? TRUE : was;
+}
+
+namespace {
+
+BOOL ShowNow(HWND window, int command) {
     WindowRec* w = Win(window);
     if (!w) return FALSE;
     BOOL was = w->visible ? TRUE : FALSE;
@@ -599,6 +616,8 @@ BOOL ShowWindowImpl(HWND window, int command) {
         }
     }
 }
+
+}  // namespace
 
 BOOL SetWindowPosImpl(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     WindowRec* w = Win(window);
