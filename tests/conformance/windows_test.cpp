@@ -421,6 +421,29 @@ TEST_F(WindowsTest, WindowFromPointFindsTheWindowsOfAnotherThreadAsTheyAre) {
     EXPECT_TRUE(atHidden != hidden && atHidden != other && atHidden != label) << atHidden;
 }
 
+// The program shows and hides other programs' windows: the request is passed
+// on to the window's thread (the real layer does not wait for it, so that a
+// hung program cannot stop this one) and answers that it was passed on. A
+// window shown with SW_SHOWNORMAL takes the activation from the program's.
+TEST_F(WindowsTest, ShowWindowOnAnotherThreadsWindowIsPassedOnAndTakesEffect) {
+    const HWND mine = MakeTop("mine", kTopStyle, 0, kBackPlace);
+    const HWND other = driver::MakeWindowOnOtherThread(
+        {nullptr, "other", WS_VISIBLE | WS_CAPTION | WS_SYSMENU, {600, 100, 800, 200}});
+    driver::Pump(kSettleMs);
+    ASSERT_EQ(driver::ActiveWindow(), mine);
+    EXPECT_NE(ShowWindow(other, SW_HIDE), FALSE);
+    EXPECT_TRUE(driver::PumpUntil([other] { return !driver::IsVisible(other); }, kPatienceMs));
+    EXPECT_NE(ShowWindow(other, SW_HIDE), FALSE) << "passed on though it is hidden already";
+    Log().clear();
+    EXPECT_NE(ShowWindow(other, SW_SHOWNORMAL), FALSE);
+    EXPECT_TRUE(driver::PumpUntil([other] { return driver::IsVisible(other); }, kPatienceMs));
+    driver::Pump(kSettleMs);
+    const std::vector<Logged> activations = Only({WM_ACTIVATE}, mine);
+    ASSERT_FALSE(activations.empty());
+    EXPECT_EQ(LOWORD(activations.back().wParam), 0) << "WA_INACTIVE: the other window took it";
+    EXPECT_EQ(driver::ActiveWindow(), 0u);
+}
+
 // ---------------------------------------------------------------- procedures
 
 // SetWindowLongA(GWL_WNDPROC) gives a window of the program's class another
