@@ -17,8 +17,8 @@ constexpr WORD kFirstPredefinedIcon = 32512;
 constexpr WORD kLastPredefinedIcon = 32518;
 constexpr WORD kFirstPredefinedCursor = 32512;
 constexpr WORD kLastPredefinedCursor = 32651;
-// ANSI sizes of NOTIFYICONDATAA: the first layout, then the later ones.
-constexpr DWORD kNotifySizes[] = {88, 488, 504, 508};
+// The size of NOTIFYICONDATAA, the first layout: the real layer takes no other.
+constexpr DWORD kNotifyIconSize = sizeof(NOTIFYICONDATAA);
 constexpr std::size_t kTipBytes = 64;
 
 GdiRec* Obj(Handle h) {
@@ -134,7 +134,7 @@ BOOL InsertMenuItemImpl(HMENU menu, UINT item, BOOL byPosition, const MENUITEMIN
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (!items[i].submenu && items[i].id == item) pos = i;
         }
-        if (pos == items.size()) return FALSE;  // no item with that command id
+        // No item with that command id: appended, as Wine does.
     }
     items.insert(items.begin() + static_cast<std::ptrdiff_t>(pos), r);
     return TRUE;
@@ -293,8 +293,9 @@ BOOL BitBltImpl(HDC target, int x, int y, int width, int height, HDC source, int
 
 BOOL DeleteDCImpl(HDC dc) {
     GdiRec* d = Obj(dc);
-    // A context from GetDC or BeginPaint is given back, not deleted.
-    if (!d || d->kind != GdiKind::MemoryDC) return FALSE;
+    // A context from BeginPaint is given back, not deleted; one from GetDC is
+    // deleted all the same, as Wine does (ReleaseDC then answers 0).
+    if (!d || (d->kind != GdiKind::MemoryDC && d->kind != GdiKind::WindowDC)) return FALSE;
     if (GdiRec* bm = Obj(d->bitmap)) bm->selectedInto = 0;
     d->alive = false;
     return TRUE;
@@ -340,9 +341,7 @@ HICON LoadSharedImpl(HINSTANCE instance, const char* name, GdiKind kind) {
 BOOL ShellNotifyImpl(DWORD message, const NOTIFYICONDATAA* data) {
     Desktop& d = D();
     if (!data) return FALSE;
-    if (std::find(std::begin(kNotifySizes), std::end(kNotifySizes), data->cbSize) ==
-        std::end(kNotifySizes))
-        return FALSE;
+    if (data->cbSize != kNotifyIconSize) return FALSE;
     sim::TrayIcon* existing = FindIcon(data->hWnd, data->uID);
     switch (message) {
         case NIM_ADD: {
@@ -449,13 +448,13 @@ UINT RegisteredMessage(const std::string& name) {
 
 namespace {
 
+// The shell, another program, sends the icon's window its callback message
+// for each mouse message: handled in the thread's next wait, as under Wine.
 bool TrayMouse(HWND window, UINT id, std::initializer_list<UINT> mouse) {
     TrayIcon* icon = FindIcon(window, id);
-    if (!icon || !(icon->flags & NIF_MESSAGE)) return false;
+    if (!icon || !(icon->flags & NIF_MESSAGE) || !Win(window)) return false;
     UINT callback = icon->callbackMessage;
-    for (UINT m : mouse) {
-        if (!PostImpl(window, callback, id, static_cast<LPARAM>(m))) return false;
-    }
+    for (UINT m : mouse) D().incoming.push_back({window, callback, id, static_cast<LPARAM>(m)});
     return true;
 }
 

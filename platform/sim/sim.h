@@ -84,8 +84,8 @@ constexpr int kListItemHeight = 13;
 constexpr int kSystemFontListItemHeight = 16;
 // GetModuleHandleA(NULL).
 constexpr win::HINSTANCE kModuleInstance = 0x00400000;
-// GetSysColor(COLOR_BTNFACE).
-constexpr win::COLORREF kButtonFaceColor = 0x00F0F0F0;
+// GetSysColor(COLOR_BTNFACE), as Wine's default colours give it.
+constexpr win::COLORREF kButtonFaceColor = 0x00F5F5F5;
 // Class name of message boxes.
 constexpr const char* kMessageBoxClass = "#32770";
 // Virtual time after which a loop stops with sim::Error unless changed.
@@ -336,6 +336,8 @@ struct TrayIcon {
 };
 std::vector<TrayIcon> TrayIcons();
 enum class Button { Left, Right };
+// The icon's callback messages (its id in wParam, the mouse message in lParam)
+// are sent by the shell, another program: handled in the thread's next wait.
 bool ClickTrayIcon(HWND window, UINT id, Button button = Button::Left);
 bool DoubleClickTrayIcon(HWND window, UINT id, Button button = Button::Left);
 bool HoverTrayIcon(HWND window, UINT id);
