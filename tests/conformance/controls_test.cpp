@@ -231,6 +231,8 @@ TEST_F(ControlsTest, ComboBoxBadIndexClearsTheSelectionKnownWineDifference) {
     ASSERT_EQ(Send(combo, CB_SETCURSEL, 0), 0);
     EXPECT_EQ(Send(combo, CB_SETCURSEL, 9), CB_ERR);
     if (driver::OnRealSystem()) {
+        // Pinned, so that a Wine that follows the documentation is noticed.
+        EXPECT_EQ(Send(combo, CB_GETCURSEL), 0);
         GTEST_SKIP() << "Wine keeps the selection (documented: cleared)";
     }
     EXPECT_EQ(Send(combo, CB_GETCURSEL), CB_ERR);
@@ -345,6 +347,8 @@ TEST_F(ControlsTest, AHiddenOrDisabledRadioOfTheGroupIsUncheckedKnownWineDiffere
     ClickAlone(clicked);
     EXPECT_EQ(Send(clicked, BM_GETCHECK), BST_CHECKED);
     if (driver::OnRealSystem()) {
+        EXPECT_EQ(Send(disabled, BM_GETCHECK), BST_CHECKED);
+        EXPECT_EQ(Send(hidden, BM_GETCHECK), BST_CHECKED);
         GTEST_SKIP() << "Wine leaves hidden and disabled buttons of the group checked";
     }
     EXPECT_EQ(Send(disabled, BM_GETCHECK), BST_UNCHECKED);

@@ -64,8 +64,12 @@ void DoubleClick(HWND window);
 void ClickEntry(HWND list, int index);
 // Drops a drop-down combo box's list and clicks entry `index` in it.
 void ChooseEntry(HWND combo, int index);
-// A click on the close box of a top-level window's caption.
+// A click on the close box, or the minimize box, of a window's caption.
 void ClickCloseBox(HWND window);
+void ClickMinimizeBox(HWND window);
+// Opens the menu of the window's menu bar that holds command `id` and clicks
+// the command (on the real system, the menu's own loop runs meanwhile).
+void ClickMenuItem(HWND window, UINT id);
 // A left click on the notification-area icon of (window, id).
 void ClickTrayIcon(HWND window, UINT id);
 // The window needs painting, as when another window was dragged across it.

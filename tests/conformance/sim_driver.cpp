@@ -41,6 +41,10 @@ void ChooseEntry(HWND combo, int index) { sim::ChooseEntry(combo, index); }
 
 void ClickCloseBox(HWND window) { sim::ClickCloseBox(window); }
 
+void ClickMinimizeBox(HWND window) { sim::ClickMinimizeBox(window); }
+
+void ClickMenuItem(HWND window, UINT id) { sim::ClickMenuItem(window, id); }
+
 void ClickTrayIcon(HWND window, UINT id) { sim::ClickTrayIcon(window, id); }
 
 void Invalidate(HWND window) { sim::Invalidate(window); }

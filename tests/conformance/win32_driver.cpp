@@ -29,7 +29,11 @@ constexpr ::DWORD kPollMs = 2;
 constexpr ::DWORD kDoubleClickGapMs = 30;
 // Close box and tray icon: searched with the window's own hit test.
 constexpr int kCaptionSearchHeight = 48;
-constexpr int kCloseBoxSearchWidth = 80;
+constexpr int kCaptionButtonsSearchWidth = 80;
+constexpr int kIntoTheButton = 3;  // pixels below the button's first row
+// Time for an open menu to take the cursor's place before the command's click.
+constexpr ::DWORD kMenuSettleMs = 50;
+const wchar_t kMenuClass[] = L"#32768";
 // The notification area's only icon sits this far from the taskbar's right end.
 constexpr int kTrayIconFromRight = 11;
 const wchar_t kOtherThreadClass[] = L"ConformanceOtherThread";
@@ -112,6 +116,60 @@ void ClickAt(::POINT screen, int clicks) {
                    reinterpret_cast<::LPARAM>(&item));
     ::MapWindowPoints(list, nullptr, reinterpret_cast<::POINT*>(&item), 2);
     return Centre(item);
+}
+
+// Clicks the middle of the span of the caption's points that the window's
+// own hit test gives this code.
+void ClickCaptionButton(::HWND target, ::LRESULT code) {
+    ::RECT r{};
+    ::GetWindowRect(target, &r);
+    for (int y = r.top; y < r.top + kCaptionSearchHeight; ++y) {
+        int first = -1;
+        int last = -1;
+        for (int x = r.right - kCaptionButtonsSearchWidth; x < r.right; ++x) {
+            if (::SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == code) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first >= 0) {
+            ClickAt(::POINT{(first + last) / 2, y + kIntoTheButton}, 1);
+            return;
+        }
+    }
+}
+
+// A user's two clicks on a menu: the menu bar's item, then, once the menu is
+// open, the command in it. Made from another thread: the menu's own loop runs
+// on the window's thread in between.
+struct MenuClick {
+    ::POINT barItem;
+    ::HMENU popup;
+    int item;
+    ::HANDLE done;
+};
+
+::DWORD WINAPI ClickMenuFromAnotherThread(void* parameter) {
+    const MenuClick& click = *static_cast<MenuClick*>(parameter);
+    SendMouse(click.barItem, 0);
+    SendMouse(click.barItem, MOUSEEVENTF_LEFTDOWN);
+    SendMouse(click.barItem, MOUSEEVENTF_LEFTUP);
+    ::RECT command{};
+    WaitFor(
+        [&] {
+            const ::HWND menu = ::FindWindowW(kMenuClass, nullptr);
+            return menu && ::IsWindowVisible(menu) &&
+                   ::GetMenuItemRect(nullptr, click.popup, static_cast<::UINT>(click.item),
+                                     &command);
+        },
+        kSystemAnswerMs);
+    ::Sleep(kMenuSettleMs);
+    const ::POINT at = Centre(command);
+    SendMouse(at, 0);
+    SendMouse(at, MOUSEEVENTF_LEFTDOWN);
+    SendMouse(at, MOUSEEVENTF_LEFTUP);
+    ::SetEvent(click.done);
+    return 0;
 }
 
 // ---------------------------------------------------------------- scheduled actions
@@ -240,6 +298,8 @@ bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
             ::DispatchMessageW(&message);
             if (done && done()) return true;
         }
+        // PeekMessage handled what other threads sent, which it does not return.
+        if (done && done()) return true;
         const ::DWORD elapsed = ::GetTickCount() - start;
         if (elapsed >= ms) return done ? done() : false;
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - elapsed, QS_ALLINPUT);
@@ -290,24 +350,29 @@ void ChooseEntry(HWND combo, int index) {
     PumpUntil([&] { return !dropped(); }, kSystemAnswerMs);
 }
 
-void ClickCloseBox(HWND window) {
+void ClickCloseBox(HWND window) { ClickCaptionButton(Window(window), HTCLOSE); }
+
+void ClickMinimizeBox(HWND window) { ClickCaptionButton(Window(window), HTMINBUTTON); }
+
+void ClickMenuItem(HWND window, UINT id) {
     const ::HWND target = Window(window);
-    ::RECT r{};
-    ::GetWindowRect(target, &r);
-    // The middle of the span of the caption's points that the window's own hit
-    // test calls its close box.
-    for (int y = r.top; y < r.top + kCaptionSearchHeight; ++y) {
-        int first = -1;
-        int last = -1;
-        for (int x = r.right - kCloseBoxSearchWidth; x < r.right; ++x) {
-            const ::LRESULT hit = ::SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(x, y));
-            if (hit == HTCLOSE) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
-        if (first >= 0) {
-            ClickAt(::POINT{(first + last) / 2, y + 3}, 1);
+    const ::HMENU bar = ::GetMenu(target);
+    for (int top = 0; top < ::GetMenuItemCount(bar); ++top) {
+        const ::HMENU popup = ::GetSubMenu(bar, top);
+        for (int item = 0; popup && item < ::GetMenuItemCount(popup); ++item) {
+            if (::GetMenuItemID(popup, item) != id) continue;
+            ::RECT barItem{};
+            ::GetMenuItemRect(target, bar, static_cast<::UINT>(top), &barItem);
+            MenuClick click{Centre(barItem), popup, item,
+                            ::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+            const ::HANDLE user =
+                ::CreateThread(nullptr, 0, &ClickMenuFromAnotherThread, &click, 0, nullptr);
+            // The menu's loop runs inside this pump until the click ends it.
+            PumpUntil([&] { return ::WaitForSingleObject(click.done, 0) == WAIT_OBJECT_0; },
+                      kSystemAnswerMs);
+            ::WaitForSingleObject(user, kSystemAnswerMs);
+            ::CloseHandle(user);
+            ::CloseHandle(click.done);
             return;
         }
     }

@@ -336,7 +336,10 @@ TEST_F(WindowsTest, MinimizingActivatesTheNextWindowKnownWineDifference) {
     ShowWindow(front, SW_MINIMIZE);
     driver::Pump(kSettleMs);
     EXPECT_TRUE(driver::IsMinimized(front));
-    if (driver::OnRealSystem()) GTEST_SKIP() << "Wine leaves the minimized window active";
+    if (driver::OnRealSystem()) {
+        EXPECT_EQ(driver::ActiveWindow(), front);
+        GTEST_SKIP() << "Wine leaves the minimized window active";
+    }
     EXPECT_EQ(driver::ActiveWindow(), back);
 }
 
