@@ -3,6 +3,7 @@
 // asynchronous state of Enter.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/conformance/conformance.h"
 
@@ -126,6 +127,46 @@ TEST_F(MessageBoxTest, DestroyingTheOwnerTakesTheBoxWithIt) {
     ASSERT_NE(run.seen.box, 0u);
     EXPECT_FALSE(driver::IsWindow(run.seen.box));
     EXPECT_FALSE(driver::IsWindow(owner));
+}
+
+// Two boxes of one owner, the second opened inside the first's loop: the
+// inner one is in front (Enter closes it) and ends first; then the outer one.
+struct NestedBoxes {
+    std::vector<std::string> closed;
+    bool ownerEnabledBetween = true;
+};
+
+NestedBoxes RunNestedBoxes(HWND owner) {
+    NestedBoxes run;
+    driver::After(kSettleMs, [&run, owner] {
+        const HWND outer = driver::ActiveWindow();
+        driver::After(kSettleMs, [] { driver::PressEnter(); });
+        EXPECT_EQ(MessageBoxA(owner, "inner", "inner", MB_OK), IDOK);
+        run.closed.push_back("inner");
+        run.ownerEnabledBetween = driver::IsEnabled(owner);
+        driver::After(kSettleMs, [outer] { driver::Click(GetDlgItem(outer, IDOK)); });
+    });
+    EXPECT_EQ(MessageBoxA(owner, "outer", "outer", MB_OK), IDOK);
+    run.closed.push_back("outer");
+    return run;
+}
+
+TEST_F(MessageBoxTest, ABoxInsideABoxClosesFirst) {
+    const NestedBoxes run = RunNestedBoxes(owner);
+    EXPECT_EQ(run.closed, (std::vector<std::string>{"inner", "outer"}));
+    EXPECT_TRUE(driver::IsEnabled(owner));
+}
+
+// Microsoft documents that a dialog box enables its owner at its end only "if
+// previously enabled": the inner box found its owner disabled by the outer one
+// and leaves it so. Wine enables it.
+TEST_F(MessageBoxTest, AnInnerBoxLeavesTheOwnerDisabledKnownWineDifference) {
+    const NestedBoxes run = RunNestedBoxes(owner);
+    if (driver::OnRealSystem()) {
+        EXPECT_TRUE(run.ownerEnabledBetween);
+        GTEST_SKIP() << "Wine enables the owner at the inner box's end";
+    }
+    EXPECT_FALSE(run.ownerEnabledBetween);
 }
 
 // A box asked for by a control belongs to the control's top-level window,

@@ -16,7 +16,9 @@ constexpr UINT kAfterNested = WM_USER + 5;
 constexpr int kQuitCode = 5;
 constexpr int kOtherQuitCode = 9;
 constexpr int kButtonId = 1;
-constexpr int kControlId = 5;  // not IDOK: a control with that id would be the OK button
+constexpr int kControlId = 5;
+constexpr WORD kCancelId =
+    2;  // IDCANCEL  // not IDOK: a control with that id would be the OK button
 constexpr UINT_PTR kTimerId = 3;
 constexpr UINT_PTR kOtherTimerId = 4;
 constexpr UINT kTimerPeriod = 10;
@@ -253,6 +255,25 @@ TEST_F(QueueTest, IsDialogMessageTakesWhatIsMeantForTheDialogAndItsControls) {
     const std::vector<Command> ok = {{IDOK, BN_CLICKED, 0}};
     EXPECT_EQ(Commands(dialog), ok) << "Enter is the dialog's OK";
     EXPECT_TRUE(Only({WM_KEYDOWN}).empty()) << "and not a key for the control";
+    Log().clear();
+    constexpr WPARAM kEscape = 0x1B;  // VK_ESCAPE
+    MSG escape{control, WM_KEYDOWN, kEscape, 0, 0, {0, 0}};
+    EXPECT_NE(IsDialogMessageA(dialog, &escape), FALSE);
+    const std::vector<Command> cancel = {{kCancelId, BN_CLICKED, 0}};
+    EXPECT_EQ(Commands(dialog), cancel) << "Escape is the dialog's Cancel";
+}
+
+// Messages posted to a window that is destroyed before they are retrieved
+// go with it.
+TEST_F(QueueTest, MessagesOfADestroyedWindowAreDropped) {
+    const HWND gone = MakeTop("gone");
+    const HWND staying = MakeTop("staying");
+    driver::Pump(kSettleMs);
+    PostMessageA(gone, kPosted, 0, 0);
+    PostMessageA(staying, kSecondPosted, 0, 0);
+    DestroyWindow(gone);
+    const std::vector<Retrieved> seen = RetrieveUntil(kSecondPosted, 0, {kPosted, kSecondPosted});
+    EXPECT_EQ(MessagesOf(seen), std::vector<UINT>{kSecondPosted});
 }
 
 // A message for no window is retrieved like any other and goes nowhere.

@@ -499,7 +499,39 @@ TEST_F(WindowsTest, SetWindowLongLeavesControlsAndOtherThreadsWindowsAlone) {
     EXPECT_EQ(GetWindowTextA(button, text, kBufferSize), 14);
 }
 
+// ---------------------------------------------------------------- controls by id
+
+// The program addresses its controls by id: SetDlgItemTextA sets a control's
+// text, and a control made again with an id is the one addressed by it.
+TEST_F(WindowsTest, ControlsAreAddressedByIdAndTheirTextsSet) {
+    const HWND w = MakeTop("ids");
+    const HWND first = MakeChild(w, "STATIC", kChildId, SS_LEFT);
+    EXPECT_EQ(GetDlgItem(w, kChildId), first);
+    EXPECT_TRUE(SetDlgItemTextA(w, kChildId, "0.1"));
+    char text[kBufferSize] = {};
+    EXPECT_EQ(GetWindowTextA(first, text, kBufferSize), 3);
+    EXPECT_STREQ(text, "0.1");
+    EXPECT_FALSE(SetDlgItemTextA(w, kSiblingId, "none")) << "no control with that id";
+    DestroyWindow(first);
+    EXPECT_EQ(GetDlgItem(w, kChildId), 0u);
+    const HWND again = MakeChild(w, "STATIC", kChildId, SS_LEFT);
+    EXPECT_EQ(GetDlgItem(w, kChildId), again);
+    EXPECT_TRUE(SetDlgItemTextA(w, kChildId, "again"));
+    EXPECT_EQ(GetWindowTextA(again, text, kBufferSize), 5);
+}
+
 // ---------------------------------------------------------------- default handling
+
+// WM_SETICON keeps the icon and answers with the one it replaces.
+TEST_F(WindowsTest, TheSmallIconIsKeptAndTheOneReplacedGivenBack) {
+    const HWND w = MakeTop("icon");
+    const HICON first = LoadIconA(0, MAKEINTRESOURCEA(IDI_APPLICATION));
+    const HICON second = LoadIconA(0, MAKEINTRESOURCEA(IDI_WINLOGO));
+    ASSERT_NE(first, second);
+    EXPECT_EQ(SendMessageA(w, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(first)), 0);
+    EXPECT_EQ(SendMessageA(w, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(second)),
+              static_cast<LRESULT>(first));
+}
 
 TEST_F(WindowsTest, DefaultHandlingOfTextsMinimizeRestoreAndClose) {
     const HWND w = MakeTop("first");
