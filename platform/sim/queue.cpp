@@ -74,24 +74,30 @@ bool RunDueAction() {
     return true;
 }
 
-// The live window with the lowest handle that needs painting. Only the live
-// windows are walked (top-level ones and their children), so the cost does not
-// grow with the windows destroyed before, message boxes above all.
+// The first window that needs painting, as Wine finds it: the top-level
+// windows front first, each before its children (front first). Only the live
+// windows are walked, so the cost does not grow with the windows destroyed
+// before, message boxes above all.
 WindowRec* WindowToPaint(HWND window, UINT filterMin, UINT filterMax) {
     MSG probe = MakeMsg(0, WM_PAINT, 0, 0);
-    WindowRec* best = nullptr;
-    std::function<void(HWND)> visit = [&](HWND h) {
+    std::function<WindowRec*(HWND)> visit = [&](HWND h) -> WindowRec* {
         WindowRec* w = Win(h);
-        if (!w) return;
-        for (HWND c : w->children) visit(c);
-        if (best && best->handle < h) return;
-        if (!w->needsPaint || w->foreign || !EffectivelyVisible(w)) return;
-        if (TopLevelOf(w)->minimized) return;
-        probe.hwnd = h;
-        if (PassesFilter(probe, window, filterMin, filterMax)) best = w;
+        if (!w || !w->visible || w->foreign) return nullptr;
+        if (w->needsPaint) {
+            probe.hwnd = h;
+            if (PassesFilter(probe, window, filterMin, filterMax)) return w;
+        }
+        for (HWND c : w->children) {
+            if (WindowRec* found = visit(c)) return found;
+        }
+        return nullptr;
     };
-    for (HWND h : D().zorder) visit(h);
-    return best;
+    for (HWND h : D().zorder) {
+        const WindowRec* top = Win(h);
+        if (!top || top->minimized) continue;
+        if (WindowRec* found = visit(h)) return found;
+    }
+    return nullptr;
 }
 
 TimerRec* DueTimer(HWND window, UINT filterMin, UINT filterMax) {

@@ -29,6 +29,10 @@
 // - Calls that a scheduled action (sim::At) makes through namespace win are
 //   test calls and are not recorded; the window procedures they reach are
 //   the program's and their calls are.
+// - tests/conformance runs one set of tests on this desktop and on the real
+//   system under Wine; docs/testing.md lists what they check and what this
+//   desktop leaves out (the keyboard focus, a desktop and taskbar window, real
+//   fonts).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -80,7 +84,10 @@ constexpr DWORD kDoubleClickTime = 500;
 constexpr int kListItemHeight = 13;
 // Height of an entry in the system font, which a list box has when it is made:
 // a list box without LBS_NOINTEGRALHEIGHT is then shrunk to whole entries of
-// it (inside its edge), as Wine does (asked 109 high, it becomes 98).
+// it (inside its edge), as Wine does, and a font given later does not change
+// that. The height is the locale's system font's: 16 in a Western locale
+// (asked 109 high, the main list becomes 98), 18 under Wine's Japanese locale
+// (92); the simulated desktop takes the Western one.
 constexpr int kSystemFontListItemHeight = 16;
 // GetModuleHandleA(NULL).
 constexpr win::HINSTANCE kModuleInstance = 0x00400000;

@@ -73,7 +73,8 @@ TEST_F(QueueTest, PostedThenQuitThenInputThenPaintThenTimer) {
     EXPECT_EQ(order, expected);
 }
 
-TEST_F(QueueTest, PaintsGoToLiveWindowsInTheOrderOfTheirHandlesWhateverTheZOrder) {
+// The front window first, each window before its children, as Wine paints.
+TEST_F(QueueTest, PaintsGoToLiveWindowsFrontFirstEachBeforeItsChildren) {
     const HWND back = MakeTop("back");
     const HWND gone = MakeTop("gone");
     const HWND child = MakeChild(back, kTestClass, 1, 0);
@@ -82,7 +83,7 @@ TEST_F(QueueTest, PaintsGoToLiveWindowsInTheOrderOfTheirHandlesWhateverTheZOrder
     sim::RunFor(0);
     std::vector<HWND> painted;
     for (const Logged& l : Only({WM_PAINT})) painted.push_back(l.window);
-    EXPECT_EQ(painted, (std::vector<HWND>{back, child, front}));
+    EXPECT_EQ(painted, (std::vector<HWND>{front, back, child}));
 }
 
 TEST_F(QueueTest, TimersTickOnTheVirtualClockWithTheirIdInWParam) {
