@@ -738,5 +738,29 @@ TEST_F(WindowsTest, PaintComesAfterPostedMessagesAndOnlyWhenNeeded) {
     EXPECT_TRUE(Only({WM_PAINT}, hidden).empty());
 }
 
+// Windows that need painting are painted one by one: the front window first,
+// each window before its children, whatever the order they were made in.
+TEST_F(WindowsTest, PaintsComeFrontWindowFirstEachBeforeItsChildren) {
+    std::vector<HWND> painted;
+    SetHook([&](HWND window, UINT message, WPARAM, LPARAM, LRESULT* result) {
+        if (message != WM_PAINT) return false;
+        painted.push_back(window);
+        PAINTSTRUCT paint{};
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        *result = 0;
+        return true;
+    });
+    const HWND back = MakeTop("made first", kTopStyle, 0, kBackPlace);
+    const HWND child = MakeChild(back, kTestClass, kChildId, 0);
+    const HWND front = MakeTop("made last", kTopStyle, 0, kFrontPlace);
+    driver::Pump(kSettleMs);
+    ASSERT_EQ(WindowFromPoint(kInOverlap), front) << "the last one made is in front";
+    painted.clear();
+    for (const HWND w : {front, child, back}) driver::Invalidate(w);
+    driver::Pump(kSettleMs);
+    EXPECT_EQ(painted, (std::vector<HWND>{front, back, child}));
+}
+
 }  // namespace
 }  // namespace conformance
