@@ -54,6 +54,8 @@ void Busy(DWORD ms);
 void After(DWORD ms, std::function<void()> action);
 
 // ---------------------------------------------------------------- the user
+// Puts the mouse pointer there (the user points at something).
+void MoveCursor(POINT screen);
 void PressEnter();
 void EnterDown();
 void EnterUp();

@@ -23,6 +23,8 @@ void Busy(DWORD ms) { sim::Elapse(ms); }
 
 void After(DWORD ms, std::function<void()> action) { sim::After(ms, std::move(action)); }
 
+void MoveCursor(POINT screen) { sim::MoveCursor(screen.x, screen.y); }
+
 void PressEnter() { sim::PressEnter(); }
 
 void EnterDown() { sim::EnterDown(); }

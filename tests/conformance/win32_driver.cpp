@@ -316,6 +316,19 @@ void After(DWORD ms, std::function<void()> action) {
 }
 
 // ---------------------------------------------------------------- the user
+void MoveCursor(POINT screen) {
+    const ::POINT to{screen.x, screen.y};
+    // Wine can report the last click's place for a moment after a move: the
+    // pointer counts as there once GetCursorPos says so.
+    SendMouse(to, 0);
+    WaitFor(
+        [to] {
+            ::POINT at{};
+            return ::GetCursorPos(&at) && at.x == to.x && at.y == to.y;
+        },
+        kSystemAnswerMs);
+}
+
 void EnterDown() {
     SendKey(VK_RETURN, 0);
     WaitFor([] { return QueueHolds(QS_KEY); }, kInputArrivalMs);

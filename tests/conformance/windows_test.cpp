@@ -579,6 +579,41 @@ TEST_F(WindowsTest, TheCloseBoxGoesThroughTheWindowProcedure) {
     EXPECT_FALSE(driver::IsWindow(w));
 }
 
+// The minimize box: WM_SYSCOMMAND with SC_MINIMIZE, which DefWindowProcA
+// makes a minimized window.
+TEST_F(WindowsTest, TheMinimizeBoxGoesThroughTheWindowProcedure) {
+    const HWND w = MakeTop("minimize me");
+    driver::Pump(kSettleMs);
+    Log().clear();
+    driver::ClickMinimizeBox(w);
+    driver::PumpUntil([w] { return driver::IsMinimized(w); }, kPatienceMs);
+    const std::vector<Logged> commands = Only({WM_SYSCOMMAND}, w);
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front().wParam & 0xFFF0, SC_MINIMIZE);
+    EXPECT_TRUE(driver::IsMinimized(w));
+}
+
+// The capture's road: the user points at a window and presses Enter; the
+// program reads the key's state, the cursor's place and the window there.
+TEST_F(WindowsTest, ThePointedWindowIsFoundWhereTheCursorIsWhenEnterIsPressed) {
+    const HWND w = MakeTop("me", kTopStyle, 0, kBackPlace);
+    const HWND other = driver::MakeWindowOnOtherThread(
+        {nullptr, "another program", WS_VISIBLE | WS_CAPTION, {600, 100, 900, 300}});
+    driver::Pump(kSettleMs);
+    constexpr POINT kAtTheOther{750, 200};
+    driver::MoveCursor(kAtTheOther);
+    GetAsyncKeyState(VK_RETURN);
+    driver::PressEnter();
+    EXPECT_NE(GetAsyncKeyState(VK_RETURN), 0);
+    POINT cursor{};
+    ASSERT_TRUE(GetCursorPos(&cursor));
+    EXPECT_EQ(cursor.x, kAtTheOther.x);
+    EXPECT_EQ(cursor.y, kAtTheOther.y);
+    EXPECT_EQ(WindowFromPoint(cursor), other);
+    driver::Pump(kSettleMs);
+    (void)w;
+}
+
 // ---------------------------------------------------------------- placement
 
 // Children are placed in their parent's client area and move with it; the
