@@ -9,8 +9,8 @@
 //
 // The user's actions follow the simulated desktop's rule: input is queued and
 // takes effect when a loop retrieves it. On the real system an action that
-// needs the system's own loop to run in between (a drop-down list, the close
-// box) pumps messages while it acts.
+// needs the system's own loop to run in between (a drop-down list, a menu)
+// pumps messages while it acts.
 #pragma once
 
 #include <functional>

@@ -25,6 +25,9 @@ constexpr ::DWORD kSystemAnswerMs = 3000;
 // this long before the test goes on without it.
 constexpr ::DWORD kInputArrivalMs = 400;
 constexpr ::DWORD kPollMs = 2;
+// The pointer must stay where it was sent for this long to count as there.
+constexpr ::DWORD kCursorSteadyMs = 150;
+constexpr int kCursorAttempts = 5;
 // Between the two clicks of a double click: well inside the double-click time.
 constexpr ::DWORD kDoubleClickGapMs = 30;
 // Close box and tray icon: searched with the window's own hit test.
@@ -60,6 +63,16 @@ void WaitServingSentMessages(::HANDLE event) {
         ::MSG message;
         ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
+}
+
+// True when the condition holds at every look during the period.
+bool StaysTrue(const std::function<bool()>& condition, ::DWORD ms) {
+    const ::DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < ms) {
+        if (!condition()) return false;
+        ::Sleep(kPollMs);
+    }
+    return condition();
 }
 
 bool QueueHolds(::UINT kinds) { return (HIWORD(::GetQueueStatus(kinds)) & kinds) != 0; }
@@ -318,15 +331,16 @@ void After(DWORD ms, std::function<void()> action) {
 // ---------------------------------------------------------------- the user
 void MoveCursor(POINT screen) {
     const ::POINT to{screen.x, screen.y};
+    auto there = [to] {
+        ::POINT at{};
+        return ::GetCursorPos(&at) && at.x == to.x && at.y == to.y;
+    };
     // Wine can report the last click's place for a moment after a move: the
-    // pointer counts as there once GetCursorPos says so.
-    SendMouse(to, 0);
-    WaitFor(
-        [to] {
-            ::POINT at{};
-            return ::GetCursorPos(&at) && at.x == to.x && at.y == to.y;
-        },
-        kSystemAnswerMs);
+    // pointer counts as there once GetCursorPos has said so for a while.
+    for (int attempt = 0; attempt < kCursorAttempts; ++attempt) {
+        SendMouse(to, 0);
+        if (WaitFor(there, kSystemAnswerMs) && StaysTrue(there, kCursorSteadyMs)) return;
+    }
 }
 
 void EnterDown() {
