@@ -30,7 +30,7 @@ constexpr ::DWORD kCursorSteadyMs = 150;
 constexpr int kCursorAttempts = 5;
 // Between the two clicks of a double click: well inside the double-click time.
 constexpr ::DWORD kDoubleClickGapMs = 30;
-// Close box and tray icon: searched with the window's own hit test.
+// The caption's buttons: searched with the window's own hit test.
 constexpr int kCaptionSearchHeight = 48;
 constexpr int kCaptionButtonsSearchWidth = 80;
 constexpr int kIntoTheButton = 3;  // pixels below the button's first row

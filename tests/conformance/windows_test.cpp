@@ -565,32 +565,41 @@ TEST_F(WindowsTest, DefaultHandlingOfTextsMinimizeRestoreAndClose) {
     EXPECT_FALSE(driver::IsWindow(w));
 }
 
-// The user's click on the close box arrives as WM_SYSCOMMAND with SC_CLOSE,
-// which DefWindowProcA makes a WM_CLOSE, which it makes the window's end.
-TEST_F(WindowsTest, TheCloseBoxGoesThroughTheWindowProcedure) {
-    const HWND w = MakeTop("close me");
-    driver::Pump(kSettleMs);
-    Log().clear();
-    driver::ClickCloseBox(w);
-    driver::PumpUntil([w] { return !driver::IsWindow(w); }, kPatienceMs);
-    const std::vector<Logged> seen = Only({WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}, w);
-    ASSERT_EQ(Numbers(seen), (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
-    EXPECT_EQ(seen[0].wParam & 0xFFF0, SC_CLOSE);
-    EXPECT_FALSE(driver::IsWindow(w));
-}
-
-// The minimize box: WM_SYSCOMMAND with SC_MINIMIZE, which DefWindowProcA
-// makes a minimized window.
-TEST_F(WindowsTest, TheMinimizeBoxGoesThroughTheWindowProcedure) {
-    const HWND w = MakeTop("minimize me");
-    driver::Pump(kSettleMs);
-    Log().clear();
-    driver::ClickMinimizeBox(w);
-    driver::PumpUntil([w] { return driver::IsMinimized(w); }, kPatienceMs);
-    const std::vector<Logged> commands = Only({WM_SYSCOMMAND}, w);
-    ASSERT_FALSE(commands.empty());
-    EXPECT_EQ(commands.front().wParam & 0xFFF0, SC_MINIMIZE);
-    EXPECT_TRUE(driver::IsMinimized(w));
+// The user's clicks on the caption's boxes arrive as WM_SYSCOMMAND, which
+// DefWindowProcA carries out: the close box's SC_CLOSE becomes WM_CLOSE and
+// the window's end, the minimize box's SC_MINIMIZE a minimized window.
+TEST_F(WindowsTest, TheCaptionBoxesGoThroughTheWindowProcedure) {
+    struct Row {
+        const char* name;
+        void (*click)(HWND);
+        WPARAM command;
+        std::vector<UINT> seen;
+        bool (*done)(HWND);
+    };
+    const Row rows[] = {
+        {"the close box",
+         driver::ClickCloseBox,
+         SC_CLOSE,
+         {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY},
+         [](HWND w) { return !driver::IsWindow(w); }},
+        {"the minimize box",
+         driver::ClickMinimizeBox,
+         SC_MINIMIZE,
+         {WM_SYSCOMMAND},
+         driver::IsMinimized},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const HWND w = MakeTop("boxes");
+        driver::Pump(kSettleMs);
+        Log().clear();
+        row.click(w);
+        EXPECT_TRUE(driver::PumpUntil([&] { return row.done(w); }, kPatienceMs));
+        const std::vector<Logged> seen = Only({WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}, w);
+        ASSERT_EQ(Numbers(seen), row.seen);
+        EXPECT_EQ(seen[0].wParam & 0xFFF0, row.command);
+        if (driver::IsWindow(w)) DestroyWindow(w);
+    }
 }
 
 // The capture's road: the user points at a window and presses Enter; the
