@@ -23,28 +23,33 @@ bool IsRadio(const WindowRec* w) {
     return t == kBsRadioButton || t == BS_AUTORADIOBUTTON;
 }
 
+bool StartsGroup(HWND sibling) {
+    const WindowRec* s = Win(sibling);
+    return s && (s->style & WS_GROUP);
+}
+
 // Radio buttons of one group: from the nearest sibling with WS_GROUP at or
-// before the button to the next sibling with WS_GROUP.
+// before the button (searching round from the last sibling, as Wine does, when
+// none comes before it) up to the next sibling with WS_GROUP; a group of
+// siblings none of which has WS_GROUP is all of them.
 void UncheckGroup(WindowRec* button) {
     WindowRec* parent = Win(button->parent);
     if (!parent) return;
     const std::vector<HWND>& sib = parent->children;
     auto self = std::find(sib.begin(), sib.end(), button->handle);
     if (self == sib.end()) return;
-    std::size_t pos = static_cast<std::size_t>(self - sib.begin());
-    std::size_t start = 0;
-    for (std::size_t i = pos + 1; i-- > 0;) {
-        WindowRec* s = Win(sib[i]);
-        if (s && (s->style & WS_GROUP)) {
-            start = i;
-            break;
-        }
+    const std::size_t n = sib.size();
+    const std::size_t pos = static_cast<std::size_t>(self - sib.begin());
+    std::size_t start = pos;
+    for (std::size_t back = 0; back < n && !StartsGroup(sib[start]); ++back) {
+        start = (start + n - 1) % n;
     }
-    for (std::size_t i = start; i < sib.size(); ++i) {
+    if (!StartsGroup(sib[start])) start = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = (start + k) % n;
+        if (k > 0 && StartsGroup(sib[i])) break;
         WindowRec* s = Win(sib[i]);
-        if (!s) continue;
-        if (i > pos && (s->style & WS_GROUP)) break;
-        if (s != button && IsRadio(s)) s->check = BST_UNCHECKED;
+        if (s && s != button && IsRadio(s)) s->check = BST_UNCHECKED;
     }
 }
 
@@ -181,23 +186,26 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             // 0 for an empty list too, as on Win32.
             return w->caret;
         case LB_SETCARETINDEX:
-            if (!ValidIndex(w, wParam)) return LB_ERR;
-            w->caret = static_cast<int>(wParam);
-            return 0;
+            // Only a multiple-selection list has a caret of its own, and none
+            // is modelled: a single-selection list refuses, as Wine's does.
+            return LB_ERR;
         case LB_SETSEL:
             return LB_ERR;  // only for multiple-selection lists, which are not modelled
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
+        case WM_LBUTTONDOWN: {
+            // A press selects, and tells it even when the entry was selected.
             int index = ItemAt(lParam);
             if (index < 0 || index >= count) return 0;
-            HWND h = window;
             w->selection = index;
             w->caret = index;
-            if (!(w->style & LBS_NOTIFY)) return 0;
-            NotifyParent(w, LBN_SELCHANGE);
-            if (message == WM_LBUTTONDBLCLK && Win(h)) NotifyParent(w, LBN_DBLCLK);
+            if (w->style & LBS_NOTIFY) NotifyParent(w, LBN_SELCHANGE);
             return 0;
         }
+        case WM_LBUTTONDBLCLK:
+            // The second press of a double click only tells the double click.
+            if ((w->style & LBS_NOTIFY) && ItemAt(lParam) >= 0 && ItemAt(lParam) < count) {
+                NotifyParent(w, LBN_DBLCLK);
+            }
+            return 0;
         case WM_SETFONT:
             w->font = static_cast<HFONT>(wParam);
             return 0;
@@ -237,13 +245,10 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             char* buf = reinterpret_cast<char*>(lParam);
             int size = static_cast<int>(wParam);
             if (!buf || size <= 0) return 0;
-            std::string s = w->selection >= 0 ? w->items[w->selection] : "";
-            int n = std::min(static_cast<int>(s.size()), size - 1);
-            std::memcpy(buf, s.data(), n);
-            buf[n] = '\0';
-            return n;
+            return CopyWholeCharacters(w->selection >= 0 ? w->items[w->selection] : "", buf, size);
         }
         case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
             // The list drops down; the entry is chosen on the button's release.
             w->pressed = true;
             NotifyParent(w, CBN_DROPDOWN);
@@ -254,7 +259,10 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             int index = ItemAt(lParam) - 1;  // the first row is the closed box itself
             if (index < 0 || index >= static_cast<int>(w->items.size())) return 0;
             w->selection = index;
-            NotifyParent(w, CBN_SELCHANGE);
+            const HWND h = window;
+            for (WORD code : {kCbnSelEndOk, kCbnCloseUp, CBN_SELCHANGE}) {
+                if (Win(h)) NotifyParent(w, code);
+            }
             return 0;
         }
         case WM_SETFONT:

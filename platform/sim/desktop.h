@@ -29,6 +29,12 @@ constexpr int kGwlExStyle = -20;
 constexpr int kGwlUserData = -21;
 constexpr int kIdCancel = 2;
 constexpr int kVkEscape = 0x1B;
+// What a drop-down list tells its parent around a choice.
+constexpr WORD kCbnCloseUp = 8;
+constexpr WORD kCbnSelEndOk = 9;
+// Two presses of the button within sim::kDoubleClickTime this near each other
+// make a double click.
+constexpr int kDoubleClickReach = 2;  // half the double-click rectangle
 constexpr UINT kUserTimerMinimum = 10;
 constexpr DWORD kBsDefPushButton = 0x0001;
 constexpr DWORD kBsCheckBox = 0x0002;
@@ -201,6 +207,13 @@ struct Desktop {
     bool enterDown = false;
     bool enterPressed = false;
     HWND active = 0;
+    // The user's last press of the button, for telling a double click.
+    struct Press {
+        HWND window = 0;
+        POINT at{0, 0};
+        std::uint64_t time = 0;
+    };
+    std::optional<Press> lastPress;
 
     bool taskbarRunning = true;
     std::vector<sim::TrayIcon> tray;
@@ -235,6 +248,10 @@ RECT ScreenRect(const WindowRec* w);
 POINT ClientOrigin(const WindowRec* w);
 bool EffectivelyVisible(const WindowRec* w);
 bool TakesInput(const WindowRec* w);  // visible, enabled, top-level enabled
+// The window that takes the mouse at a screen point of a top-level window:
+// the deepest visible child there, children front to back; a disabled child
+// or a static without SS_NOTIFY lets the point through to what lies beneath.
+WindowRec* HitWindow(WindowRec* top, POINT point);
 LRESULT CallProc(WindowRec* w, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -245,11 +262,18 @@ BOOL DestroyWindowImpl(HWND window);
 BOOL ShowWindowImpl(HWND window, int command);
 BOOL SetWindowPosImpl(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL EnableWindowImpl(HWND window, BOOL enable);
+// Activates a top-level window and brings it to the front of its band.
 void Activate(HWND window);
-void ActivateAnother(HWND leaving);
+// Who takes over when the active window goes, as Wine chooses: the owner
+// first when preferOwner and the owner can take it, else the next window
+// below in the z-order that can, else the front one; else no window.
+void ActivateAnother(HWND leaving, bool preferOwner);
 void BringToTop(HWND window);
 HWND GetDlgItemImpl(HWND window, int id);
 int GetTextLength(WindowRec* w);
+// Copies at most size - 1 bytes of the text, never half of a double-byte
+// character of code page 932, then a NUL; returns the bytes copied.
+int CopyWholeCharacters(const std::string& text, char* buffer, int size);
 int GetText(WindowRec* w, char* buffer, int size);
 void SetText(WindowRec* w, const char* text);
 const ClassRec* FindClassRec(const std::string& name);

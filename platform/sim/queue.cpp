@@ -74,24 +74,30 @@ bool RunDueAction() {
     return true;
 }
 
-// The live window with the lowest handle that needs painting. Only the live
-// windows are walked (top-level ones and their children), so the cost does not
-// grow with the windows destroyed before, message boxes above all.
+// The first window that needs painting, as Wine finds it: the top-level
+// windows front first, each before its children (front first). Only the live
+// windows are walked, so the cost does not grow with the windows destroyed
+// before, message boxes above all.
 WindowRec* WindowToPaint(HWND window, UINT filterMin, UINT filterMax) {
     MSG probe = MakeMsg(0, WM_PAINT, 0, 0);
-    WindowRec* best = nullptr;
-    std::function<void(HWND)> visit = [&](HWND h) {
+    std::function<WindowRec*(HWND)> visit = [&](HWND h) -> WindowRec* {
         WindowRec* w = Win(h);
-        if (!w) return;
-        for (HWND c : w->children) visit(c);
-        if (best && best->handle < h) return;
-        if (!w->needsPaint || w->foreign || !EffectivelyVisible(w)) return;
-        if (TopLevelOf(w)->minimized) return;
-        probe.hwnd = h;
-        if (PassesFilter(probe, window, filterMin, filterMax)) best = w;
+        if (!w || !w->visible || w->foreign) return nullptr;
+        if (w->needsPaint) {
+            probe.hwnd = h;
+            if (PassesFilter(probe, window, filterMin, filterMax)) return w;
+        }
+        for (HWND c : w->children) {
+            if (WindowRec* found = visit(c)) return found;
+        }
+        return nullptr;
     };
-    for (HWND h : D().zorder) visit(h);
-    return best;
+    for (HWND h : D().zorder) {
+        const WindowRec* top = Win(h);
+        if (!top || top->minimized) continue;
+        if (WindowRec* found = visit(h)) return found;
+    }
+    return nullptr;
 }
 
 TimerRec* DueTimer(HWND window, UINT filterMin, UINT filterMax) {
@@ -155,14 +161,16 @@ int GetMessageCore(MSG* out, HWND window, UINT filterMin, UINT filterMax,
             Counted();
             return out->message == WM_QUIT ? kGotQuit : kGotMessage;
         }
-        if (Take(d.input, out, window, filterMin, filterMax)) {
-            Counted();
-            return kGotMessage;
-        }
+        // The quit of PostQuitMessage is made once no posted message is left,
+        // before any input, as Wine makes it.
         if (d.quit) {
             d.quit = false;
             *out = MakeMsg(0, WM_QUIT, static_cast<WPARAM>(d.quitCode), 0);
             return kGotQuit;
+        }
+        if (Take(d.input, out, window, filterMin, filterMax)) {
+            Counted();
+            return kGotMessage;
         }
         if (WindowRec* w = WindowToPaint(window, filterMin, filterMax)) {
             Counted();
@@ -406,16 +414,16 @@ int MessageBoxImpl(HWND owner, const char* text, const char* caption, UINT type)
         TranslateImpl(&m);
         DispatchImpl(&m);
     }
-    if (reenable && Win(own)) EnableWindowImpl(own, TRUE);
-    if (Win(box)) DestroyWindowImpl(box);
+    // A box ended by a quit leaves its owner disabled, as Wine leaves it.
+    if (reenable && !quitSeen && Win(own)) EnableWindowImpl(own, TRUE);
+    const bool destroyedWithOwner = !Win(box);
+    if (!destroyedWithOwner) DestroyWindowImpl(box);
     d.boxes[index].open = false;
     d.boxes[index].closedAt = static_cast<DWORD>(d.now);
-    if (quitSeen) {
-        // The box ends and hands the quit on to the loop outside it.
-        PostQuitImpl(quitCode);
-        return 0;
-    }
-    return IDOK;
+    // The box ends and hands the quit on to the loop outside it; the answer is
+    // still its OK. A box that went with its owner answers 0, as a failure.
+    if (quitSeen) PostQuitImpl(quitCode);
+    return destroyedWithOwner ? 0 : IDOK;
 }
 
 }  // namespace sim::detail
@@ -441,6 +449,10 @@ void At(DWORD ms, std::function<void()> action) {
 
 void After(DWORD ms, std::function<void()> action) {
     At(static_cast<DWORD>(D().now + ms), std::move(action));
+}
+
+void SendFromAnotherThread(HWND window, UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+    D().incoming.push_back({window, message, wParam, lParam});
 }
 
 bool QuitPending() { return D().quit; }

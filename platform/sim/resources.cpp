@@ -1,5 +1,6 @@
 // Menus, graphics objects, device contexts, icons and the notification area.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/sim/desktop.h"
@@ -16,8 +17,8 @@ constexpr WORD kFirstPredefinedIcon = 32512;
 constexpr WORD kLastPredefinedIcon = 32518;
 constexpr WORD kFirstPredefinedCursor = 32512;
 constexpr WORD kLastPredefinedCursor = 32651;
-// ANSI sizes of NOTIFYICONDATAA: the first layout, then the later ones.
-constexpr DWORD kNotifySizes[] = {88, 488, 504, 508};
+// The size of NOTIFYICONDATAA, the first layout: the real layer takes no other.
+constexpr DWORD kNotifyIconSize = sizeof(NOTIFYICONDATAA);
 constexpr std::size_t kTipBytes = 64;
 
 GdiRec* Obj(Handle h) {
@@ -133,7 +134,7 @@ BOOL InsertMenuItemImpl(HMENU menu, UINT item, BOOL byPosition, const MENUITEMIN
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (!items[i].submenu && items[i].id == item) pos = i;
         }
-        if (pos == items.size()) return FALSE;  // no item with that command id
+        // No item with that command id: appended, as Wine does.
     }
     items.insert(items.begin() + static_cast<std::ptrdiff_t>(pos), r);
     return TRUE;
@@ -292,8 +293,9 @@ BOOL BitBltImpl(HDC target, int x, int y, int width, int height, HDC source, int
 
 BOOL DeleteDCImpl(HDC dc) {
     GdiRec* d = Obj(dc);
-    // A context from GetDC or BeginPaint is given back, not deleted.
-    if (!d || d->kind != GdiKind::MemoryDC) return FALSE;
+    // A context from BeginPaint is given back, not deleted; one from GetDC is
+    // deleted all the same, as Wine does (ReleaseDC then answers 0).
+    if (!d || (d->kind != GdiKind::MemoryDC && d->kind != GdiKind::WindowDC)) return FALSE;
     if (GdiRec* bm = Obj(d->bitmap)) bm->selectedInto = 0;
     d->alive = false;
     return TRUE;
@@ -339,9 +341,7 @@ HICON LoadSharedImpl(HINSTANCE instance, const char* name, GdiKind kind) {
 BOOL ShellNotifyImpl(DWORD message, const NOTIFYICONDATAA* data) {
     Desktop& d = D();
     if (!data) return FALSE;
-    if (std::find(std::begin(kNotifySizes), std::end(kNotifySizes), data->cbSize) ==
-        std::end(kNotifySizes))
-        return FALSE;
+    if (data->cbSize != kNotifyIconSize) return FALSE;
     sim::TrayIcon* existing = FindIcon(data->hWnd, data->uID);
     switch (message) {
         case NIM_ADD: {
@@ -448,13 +448,13 @@ UINT RegisteredMessage(const std::string& name) {
 
 namespace {
 
+// The shell, another program, sends the icon's window its callback message
+// for each mouse message: handled in the thread's next wait, as under Wine.
 bool TrayMouse(HWND window, UINT id, std::initializer_list<UINT> mouse) {
     TrayIcon* icon = FindIcon(window, id);
-    if (!icon || !(icon->flags & NIF_MESSAGE)) return false;
+    if (!icon || !(icon->flags & NIF_MESSAGE) || !Win(window)) return false;
     UINT callback = icon->callbackMessage;
-    for (UINT m : mouse) {
-        if (!PostImpl(window, callback, id, static_cast<LPARAM>(m))) return false;
-    }
+    for (UINT m : mouse) D().incoming.push_back({window, callback, id, static_cast<LPARAM>(m)});
     return true;
 }
 
@@ -509,16 +509,52 @@ void PostKey(UINT message, int key) {
 
 bool UserCanReach(WindowRec* w) { return w && !w->foreign && TakesInput(w); }
 
+// A window the user can point at: on the screen, in an enabled top-level
+// window. What takes the press there is the hit test's choice (see Press).
+bool UserCanPoint(WindowRec* w) {
+    return w && !w->foreign && EffectivelyVisible(w) && TopLevelOf(w)->enabled;
+}
+
 LPARAM ClientPoint(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
-// The user points at the window and presses the button there.
-void Press(WindowRec* w, std::initializer_list<UINT> messages, int x, int y, int upY) {
-    RECT r = ScreenRect(w);
-    D().cursor = POINT{r.left + x, r.top + y};
-    Activate(TopLevelOf(w)->handle);
+bool TakesDoubleClicks(const WindowRec* w) {
+    const ClassRec* c = FindClassRec(w->className);
+    return c && (c->record.style & CS_DBLCLKS);
+}
+
+// The user points at the window and presses the button there (each
+// WM_LBUTTONDOWN a press). A press on the spot of the last one, soon after it,
+// is the second of a double click: WM_LBUTTONDBLCLK for a class with
+// CS_DBLCLKS, as Win32 makes it; the press after that is a first one again.
+// The press goes to the window the hit test finds at the point: a disabled
+// control or a plain static lets it through to its parent, as on Win32.
+void Press(WindowRec* pointedAt, std::initializer_list<UINT> messages, int x, int y, int upY) {
+    Desktop& d = D();
+    const RECT pointed = ScreenRect(pointedAt);
+    const POINT at{pointed.left + x, pointed.top + y};
+    d.cursor = at;
+    WindowRec* top = TopLevelOf(pointedAt);
+    Activate(top->handle);
+    WindowRec* w = HitWindow(top, at);
+    const RECT r = ScreenRect(w);
+    x = at.x - r.left;
+    y = at.y - r.top;
+    upY += pointed.top - r.top;
     HWND h = w->handle;
     for (UINT m : messages) {
         int yy = (m == WM_LBUTTONUP) ? upY : y;
+        if (m == WM_LBUTTONDOWN) {
+            const bool second = d.lastPress && d.lastPress->window == h &&
+                                std::abs(d.lastPress->at.x - at.x) <= kDoubleClickReach &&
+                                std::abs(d.lastPress->at.y - at.y) <= kDoubleClickReach &&
+                                d.now - d.lastPress->time <= kDoubleClickTime;
+            if (second) {
+                d.lastPress.reset();
+                if (TakesDoubleClicks(w)) m = WM_LBUTTONDBLCLK;
+            } else {
+                d.lastPress = Desktop::Press{h, at, d.now};
+            }
+        }
         PostInput(h, m, m == WM_LBUTTONUP ? 0 : 1, ClientPoint(x, yy));
     }
 }
@@ -569,22 +605,22 @@ void PressKey(int virtualKey) {
 
 bool Click(HWND control) {
     WindowRec* w = Win(control);
-    if (!UserCanReach(w)) return false;
+    if (!UserCanPoint(w)) return false;
     Press(w, {WM_LBUTTONDOWN, WM_LBUTTONUP}, MidX(w), MidY(w), MidY(w));
     return true;
 }
 
 bool DoubleClick(HWND control) {
     WindowRec* w = Win(control);
-    if (!UserCanReach(w)) return false;
-    Press(w, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}, MidX(w), MidY(w),
+    if (!UserCanPoint(w)) return false;
+    Press(w, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}, MidX(w), MidY(w),
           MidY(w));
     return true;
 }
 
 bool ClickEntry(HWND list, int index) {
     WindowRec* w = Win(list);
-    if (!UserCanReach(w) || Lower(w->className) != "listbox" || index < 0) return false;
+    if (!UserCanPoint(w) || Lower(w->className) != "listbox" || index < 0) return false;
     int y = index * kListItemHeight + kListItemHeight / 2;
     Press(w, {WM_LBUTTONDOWN, WM_LBUTTONUP}, MidX(w), y, y);
     return true;
@@ -592,9 +628,9 @@ bool ClickEntry(HWND list, int index) {
 
 bool DoubleClickEntry(HWND list, int index) {
     WindowRec* w = Win(list);
-    if (!UserCanReach(w) || Lower(w->className) != "listbox" || index < 0) return false;
+    if (!UserCanPoint(w) || Lower(w->className) != "listbox" || index < 0) return false;
     int y = index * kListItemHeight + kListItemHeight / 2;
-    Press(w, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}, MidX(w), y, y);
+    Press(w, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}, MidX(w), y, y);
     return true;
 }
 
@@ -608,7 +644,7 @@ bool SetCaret(HWND list, int index) {
 
 bool ChooseEntry(HWND combo, int index) {
     WindowRec* w = Win(combo);
-    if (!UserCanReach(w) || Lower(w->className) != "combobox" || index < 0) return false;
+    if (!UserCanPoint(w) || Lower(w->className) != "combobox" || index < 0) return false;
     int down = kListItemHeight / 2;
     int up = (index + 1) * kListItemHeight + kListItemHeight / 2;
     Press(w, {WM_LBUTTONDOWN, WM_LBUTTONUP}, MidX(w), down, up);

@@ -23,11 +23,16 @@
 // - User input (clicks, keys, menu picks, the close box) is queued like
 //   hardware input and takes effect when a message loop retrieves and
 //   dispatches it: the program's main loop, a nested loop, a message box's
-//   loop or sim::RunFor. Posted messages come before input, then the quit
-//   message, then WM_PAINT, then WM_TIMER.
+//   loop or sim::RunFor. Messages sent from another thread are handled
+//   first, then posted messages come, then the quit of PostQuitMessage, then
+//   input, then WM_PAINT, then WM_TIMER.
 // - Calls that a scheduled action (sim::At) makes through namespace win are
 //   test calls and are not recorded; the window procedures they reach are
 //   the program's and their calls are.
+// - tests/conformance runs one set of tests on this desktop and on the real
+//   system under Wine; docs/testing.md lists what they check and what this
+//   desktop leaves out (the keyboard focus, a desktop and taskbar window, real
+//   fonts).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -59,13 +64,14 @@ using win::RECT;
 using win::UINT;
 using win::UINT_PTR;
 
-constexpr int kDefaultX = 26;
-constexpr int kDefaultY = 26;
-constexpr int kDefaultWidth = 640;
-constexpr int kDefaultHeight = 480;
+// Where Wine puts a CW_USEDEFAULT window on the tests' 1024 x 768 desktop.
+constexpr int kDefaultX = 0;
+constexpr int kDefaultY = 0;
+constexpr int kDefaultWidth = 768;
+constexpr int kDefaultHeight = 561;
 constexpr int kFrameWidth = 3;
 constexpr int kCaptionHeight = 19;
-constexpr int kToolCaptionHeight = 15;
+constexpr int kToolCaptionHeight = 16;
 constexpr int kMenuBarHeight = 19;
 constexpr int kMinimizedX = -32000;
 constexpr int kMinimizedY = -32000;
@@ -73,16 +79,21 @@ constexpr int kMinimizedWidth = 160;
 constexpr int kMinimizedHeight = 24;
 constexpr int kDefaultScreenWidth = 1024;
 constexpr int kDefaultScreenHeight = 768;
+// The double-click time (GetDoubleClickTime) of the simulated user.
+constexpr DWORD kDoubleClickTime = 500;
 // Height of one list box or combo box entry, for clicks on an entry.
 constexpr int kListItemHeight = 13;
 // Height of an entry in the system font, which a list box has when it is made:
 // a list box without LBS_NOINTEGRALHEIGHT is then shrunk to whole entries of
-// it (inside its edge), as Wine does (asked 109 high, it becomes 98).
+// it (inside its edge), as Wine does, and a font given later does not change
+// that. The height is the locale's system font's: 16 in a Western locale
+// (asked 109 high, the main list becomes 98), 18 under Wine's Japanese locale
+// (92); the simulated desktop takes the Western one.
 constexpr int kSystemFontListItemHeight = 16;
 // GetModuleHandleA(NULL).
 constexpr win::HINSTANCE kModuleInstance = 0x00400000;
-// GetSysColor(COLOR_BTNFACE).
-constexpr win::COLORREF kButtonFaceColor = 0x00F0F0F0;
+// GetSysColor(COLOR_BTNFACE), as Wine's default colours give it.
+constexpr win::COLORREF kButtonFaceColor = 0x00F5F5F5;
 // Class name of message boxes.
 constexpr const char* kMessageBoxClass = "#32770";
 // Virtual time after which a loop stops with sim::Error unless changed.
@@ -122,6 +133,10 @@ int RunProgram(void (*entry)());
 bool RunFor(DWORD ms);
 // Pumps until the predicate holds (checked before each message) or ms pass.
 bool RunUntil(const std::function<bool()>& done, DWORD ms);
+// Another thread (or program) sends the message to a window of the program:
+// it is handled inside the thread's next wait for messages, before anything
+// posted, as Win32 delivers sent messages.
+void SendFromAnotherThread(HWND window, UINT message, win::WPARAM wParam, win::LPARAM lParam);
 // Runs fn when the virtual clock reaches ms (absolute), from inside whichever
 // loop is waiting then. Actions of one moment run in the order scheduled.
 void At(DWORD ms, std::function<void()> action);
@@ -236,11 +251,18 @@ void PressKey(int virtualKey);
 
 // Each returns false, and queues nothing, when the window is not there for a
 // user: destroyed, hidden, disabled, or in a disabled top-level window.
+// A press on the spot of the user's last press within kDoubleClickTime ms is
+// the second press of a double click (WM_LBUTTONDBLCLK where the window's
+// class has CS_DBLCLKS): a Click soon after a Click is a double click.
 bool Click(HWND control);
 bool DoubleClick(HWND control);
 bool ClickEntry(HWND list, int index);  // selection and caret, LBN_SELCHANGE
 bool DoubleClickEntry(HWND list, int index);
-bool SetCaret(HWND list, int index);       // focus moves, selection stays (at once)
+// Focus moves, selection stays (at once). No user action on a real
+// single-selection list does that (a click or a key moves both, and the list
+// refuses LB_SETCARETINDEX); only LB_SETCURSEL(-1) parts the two, by clearing
+// the selection.
+bool SetCaret(HWND list, int index);
 bool ChooseEntry(HWND combo, int index);   // CBN_DROPDOWN, selection, CBN_SELCHANGE
 bool ClickMenuItem(HWND window, UINT id);  // WM_COMMAND(id, 0), lParam 0
 bool ClickCloseBox(HWND window);           // WM_SYSCOMMAND SC_CLOSE
@@ -322,6 +344,8 @@ struct TrayIcon {
 };
 std::vector<TrayIcon> TrayIcons();
 enum class Button { Left, Right };
+// The icon's callback messages (its id in wParam, the mouse message in lParam)
+// are sent by the shell, another program: handled in the thread's next wait.
 bool ClickTrayIcon(HWND window, UINT id, Button button = Button::Left);
 bool DoubleClickTrayIcon(HWND window, UINT id, Button button = Button::Left);
 bool HoverTrayIcon(HWND window, UINT id);

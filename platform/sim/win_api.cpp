@@ -68,22 +68,10 @@ HWND WindowFromPoint(POINT point) {
     auto contains = [&](const RECT& r) {
         return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
     };
-    // Children before parents, front to back; a disabled child or a static
-    // without SS_NOTIFY lets the point through to what lies beneath.
-    std::function<HWND(WindowRec*)> deepest = [&](WindowRec* w) -> HWND {
-        for (HWND c : w->children) {
-            WindowRec* cw = Win(c);
-            if (!cw || !cw->visible || !contains(ScreenRect(cw))) continue;
-            if (!cw->enabled) continue;
-            if (Lower(cw->className) == "static" && !(cw->style & SS_NOTIFY)) continue;
-            return deepest(cw);
-        }
-        return w->handle;
-    };
     for (HWND h : D().zorder) {
         WindowRec* w = Win(h);
         if (!w || !w->visible || w->minimized || !contains(ScreenRect(w))) continue;
-        return call.Return(deepest(w));
+        return call.Return(HitWindow(w, point)->handle);
     }
     return call.Return<HWND>(0);
 }
@@ -302,11 +290,17 @@ LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value) {
     if (!w) return call.Return<LONG_PTR>(0);
     LONG_PTR old = 0;
     switch (index) {
-        case GWL_WNDPROC:
+        case GWL_WNDPROC: {
+            // Only windows of the program's own classes run its procedures (as
+            // the real layer keeps it): a control's or another thread's window
+            // is left alone.
+            const ClassRec* c = FindClassRec(w->className);
+            if (w->foreign || !c || c->system) return call.Return<LONG_PTR>(0);
             old = reinterpret_cast<LONG_PTR>(w->proc);
             if (!value) return call.Return<LONG_PTR>(0);
             w->proc = reinterpret_cast<WNDPROC>(value);
             break;
+        }
         case kGwlStyle:
             old = static_cast<LONG_PTR>(w->style);
             w->style = static_cast<DWORD>(value);

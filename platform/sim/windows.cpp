@@ -173,6 +173,29 @@ bool TakesInput(const WindowRec* w) {
     return true;
 }
 
+WindowRec* HitWindow(WindowRec* top, POINT point) {
+    auto contains = [&](const RECT& r) {
+        return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+    };
+    WindowRec* w = top;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (HWND c : w->children) {
+            WindowRec* cw = Win(c);
+            if (!cw || !cw->visible || !cw->enabled || !contains(ScreenRect(cw))) continue;
+            // Only this thread's windows are asked how they take the point (a
+            // plain static lets it through); another thread's are found as they are.
+            if (!cw->foreign && Lower(cw->className) == "static" && !(cw->style & SS_NOTIFY)) {
+                continue;
+            }
+            w = cw;
+            deeper = true;
+            break;
+        }
+    }
+    return w;
+}
+
 bool IsBuiltinProc(WNDPROC proc) {
     return proc == ButtonProc || proc == StaticProc || proc == ListBoxProc ||
            proc == ComboBoxProc || proc == MessageBoxProc || proc == ForeignProc;
@@ -246,12 +269,31 @@ int GetTextLength(WindowRec* w) {
     return length;
 }
 
-int GetText(WindowRec* w, char* buffer, int size) {
+namespace {
+
+bool IsCp932LeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+}  // namespace
+
+int CopyWholeCharacters(const std::string& text, char* buffer, int size) {
     if (!buffer || size <= 0) return 0;
-    int n = std::min(static_cast<int>(w->title.size()), size - 1);
-    std::memcpy(buffer, w->title.data(), n);
+    const std::size_t room = static_cast<std::size_t>(size) - 1;
+    std::size_t n = 0;
+    while (n < text.size()) {
+        const std::size_t step =
+            IsCp932LeadByte(static_cast<unsigned char>(text[n])) && n + 1 < text.size() ? 2 : 1;
+        if (n + step > room) break;
+        n += step;
+    }
+    std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
-    return n;
+    return static_cast<int>(n);
+}
+
+int GetText(WindowRec* w, char* buffer, int size) {
+    return CopyWholeCharacters(w->title, buffer, size);
 }
 
 void SetText(WindowRec* w, const char* text) { w->title = text ? text : ""; }
@@ -260,6 +302,7 @@ void Activate(HWND window) {
     Desktop& d = D();
     WindowRec* w = Win(window);
     if (!w || IsChild(w)) return;
+    PlaceAtFrontOfBand(w);
     if (d.active == window) return;
     HWND old = d.active;
     d.active = window;
@@ -269,21 +312,30 @@ void Activate(HWND window) {
     }
 }
 
-void ActivateAnother(HWND leaving) {
+void ActivateAnother(HWND leaving, bool preferOwner) {
     Desktop& d = D();
     if (d.active != leaving) return;
+    auto canTakeIt = [leaving](HWND h) {
+        const WindowRec* c = Win(h);
+        return h != leaving && c && c->visible && !c->minimized && c->enabled;
+    };
     WindowRec* w = AnyWin(leaving);
-    // The owner takes over when it can, as Win32 does; else the front window.
-    if (w) {
-        WindowRec* owner = Win(w->owner);
-        if (owner && owner->visible && !owner->minimized && owner->enabled) {
-            Activate(owner->handle);
+    if (w && preferOwner && canTakeIt(w->owner)) {
+        Activate(w->owner);
+        return;
+    }
+    // The windows below the leaving one, then the whole z-order from the front.
+    const std::vector<HWND> zorder = d.zorder;
+    auto below = std::find(zorder.begin(), zorder.end(), leaving);
+    if (below != zorder.end()) ++below;
+    for (auto it = below; it != zorder.end(); ++it) {
+        if (canTakeIt(*it)) {
+            Activate(*it);
             return;
         }
     }
-    for (HWND h : d.zorder) {
-        WindowRec* c = Win(h);
-        if (h != leaving && c && c->visible && !c->minimized && c->enabled) {
+    for (HWND h : zorder) {
+        if (canTakeIt(h)) {
             Activate(h);
             return;
         }
@@ -305,6 +357,10 @@ void BringToTop(HWND window) {
     }
     PlaceAtFrontOfBand(w);
 }
+
+namespace {
+void DiscardRefusedWindow(HWND window);
+}  // namespace
 
 HWND CreateWindowImpl(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                       int x, int y, int width, int height, HWND parent, HMENU menu,
@@ -380,12 +436,12 @@ HWND CreateWindowImpl(DWORD exStyle, const char* className, const char* windowNa
     if (foreign) {
         w->title = windowName ? windowName : "";
     } else if (!Send(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-        DestroyWindowImpl(h);
+        DiscardRefusedWindow(h);
         return 0;
     }
     if (!Win(h)) return 0;
     if (!foreign && Send(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-        DestroyWindowImpl(h);
+        DiscardRefusedWindow(h);
         return 0;
     }
     if (!Win(h)) return 0;
@@ -425,6 +481,23 @@ void FinishTree(HWND window) {
     w->visible = false;
 }
 
+// A window whose WM_NCCREATE or WM_CREATE refused gets WM_NCDESTROY alone, no
+// WM_DESTROY, as under Wine; children it made meanwhile are destroyed first.
+void DiscardRefusedWindow(HWND window) {
+    WindowRec* w = Win(window);
+    if (!w) return;
+    w->destroying = true;
+    const std::vector<HWND> children = w->children;
+    for (HWND c : children) DestroyWindowImpl(c);
+    w->visible = false;
+    w->style &= ~WS_VISIBLE;
+    Send(window, WM_NCDESTROY, 0, 0);
+    KillTimersOf(window);
+    if (D().active == window) D().active = 0;
+    w->destroyed = true;
+    if (!IsChild(w)) Remove(D().zorder, window);
+}
+
 }  // namespace
 
 BOOL DestroyWindowImpl(HWND window) {
@@ -434,20 +507,20 @@ BOOL DestroyWindowImpl(HWND window) {
     w->destroying = true;
     // Owned windows go first.
     if (!IsChild(w)) {
-        // Owned windows are live top-level ones; taken in the order of their handles.
+        // Owned windows are live top-level ones; taken front first, as Wine does.
         std::vector<HWND> owned;
         for (HWND h : d.zorder) {
             const WindowRec* rec = Win(h);
             if (rec && !rec->destroying && rec->owner == window && !(rec->style & WS_CHILD))
                 owned.push_back(h);
         }
-        std::sort(owned.begin(), owned.end());
         for (HWND o : owned) DestroyWindowImpl(o);
     }
     bool wasVisible = w->visible;
     w->visible = false;
     w->style &= ~WS_VISIBLE;
-    if (wasVisible && !IsChild(w)) ActivateAnother(window);
+    // The owner takes over from a destroyed window when it can.
+    if (wasVisible && !IsChild(w)) ActivateAnother(window, true);
     // Every window of the tree is marked first, so that none is destroyed twice.
     std::function<void(HWND)> mark = [&](HWND h) {
         WindowRec* x = AnyWin(h);
@@ -463,11 +536,28 @@ BOOL DestroyWindowImpl(HWND window) {
         // A window takes its menu bar with it.
         if (MenuAlive(w->menu)) DestroyMenuImpl(w->menu);
     }
-    if (d.active == window) ActivateAnother(window);
+    if (d.active == window) ActivateAnother(window, true);
     return TRUE;
 }
 
+namespace {
+
+BOOL ShowNow(HWND window, int command);
+
+}  // namespace
+
+// Another program's window gets the request without a wait for its thread (as
+// the real layer passes it on): the answer is that it was passed on.
 BOOL ShowWindowImpl(HWND window, int command) {
+    const WindowRec* w = Win(window);
+    if (!w) return FALSE;
+    const BOOL was = ShowNow(window, command);
+    return w->foreign ? TRUE : was;
+}
+
+namespace {
+
+BOOL ShowNow(HWND window, int command) {
     WindowRec* w = Win(window);
     if (!w) return FALSE;
     BOOL was = w->visible ? TRUE : FALSE;
@@ -480,7 +570,9 @@ BOOL ShowWindowImpl(HWND window, int command) {
             w->visible = false;
             w->style &= ~WS_VISIBLE;
             if (!w->foreign) SendPosChange(w, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE);
-            if (top) ActivateAnother(window);
+            // A pop-up window hands the activation to its owner, any other to
+            // the next window, as Wine does.
+            if (top) ActivateAnother(window, (w->style & WS_POPUP) != 0);
             return was;
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED: {
@@ -492,7 +584,9 @@ BOOL ShowWindowImpl(HWND window, int command) {
             bool wasMin = w->minimized;
             if (top) w->minimized = true;
             if (!w->foreign && (change || !wasMin)) SendPosChange(w, 0, SWP_NOZORDER);
-            if (top && command == SW_MINIMIZE) ActivateAnother(window);
+            // SW_MINIMIZE activates the next top-level window in the z-order, as
+            // Microsoft documents it (Wine leaves the minimized window active).
+            if (top && command == SW_MINIMIZE) ActivateAnother(window, false);
             if (top && command == SW_SHOWMINIMIZED) Activate(window);
             return was;
         }
@@ -507,21 +601,25 @@ BOOL ShowWindowImpl(HWND window, int command) {
             w->visible = true;
             w->style |= WS_VISIBLE;
             if (restore) w->minimized = false;
-            if (change || restore) {
-                MarkShown(w);
-                if (!w->foreign) SendPosChange(w, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
-            }
-            if (top && Win(window) && !w->minimized && (change || restore)) {
-                BringToTop(window);
-                Activate(window);
+            if (!(change || restore)) return was;
+            MarkShown(w);
+            // The window comes to the front and is activated between its two
+            // position messages.
+            WindowPosRecord pos = PosRecordOf(w, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+            if (!w->foreign) Send(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+            if (!Win(window)) return was;
+            if (top && !w->minimized) Activate(window);
+            if (!w->foreign && Win(window)) {
+                Send(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
             }
             return was;
         }
     }
 }
 
+}  // namespace
+
 BOOL SetWindowPosImpl(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-    Desktop& d = D();
     WindowRec* w = Win(window);
     if (!w) return FALSE;
     if (!w->foreign) {
@@ -573,19 +671,14 @@ BOOL SetWindowPosImpl(HWND window, HWND insertAfter, int x, int y, int cx, int c
         w->visible = false;
         w->style &= ~WS_VISIBLE;
     }
-    if (!w->foreign) {
+    // A window shown or placed is activated, and so brought to the front,
+    // before it hears that it was placed, unless SWP_NOACTIVATE; one hidden
+    // this way stays active, as under Wine.
+    if (top && w->visible && !(flags & SWP_NOACTIVATE) && !w->minimized) Activate(window);
+    if (!w->foreign && Win(window)) {
         WindowPosRecord pos = PosRecordOf(w, insertAfter, flags);
         Send(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
-        if (!Win(window)) return TRUE;
     }
-    if (top) {
-        if (!w->visible) {
-            ActivateAnother(window);
-        } else if (!(flags & SWP_NOACTIVATE) && !w->minimized) {
-            Activate(window);
-        }
-    }
-    (void)d;
     return TRUE;
 }
 

@@ -165,12 +165,14 @@ TEST_F(AboutWindowTest, BannerClickOpensTheMakersAddressEveryTimeAndLeavesTheWin
         sim::ClearCalls();
         ASSERT_TRUE(sim::Click(Banner()));
     });
-    sim::At(250, [&] {
+    // The second click comes after the double-click time: two clicks, not one
+    // double click.
+    sim::At(800, [&] {
         openAfterFirst = sim::IsVisible(program.aboutWindow);
         mainStillDisabled = !sim::Window(MainWindow()).enabled;
         ASSERT_TRUE(sim::Click(Banner()));
     });
-    sim::At(300, [] { ASSERT_TRUE(sim::ClickCloseBox(program.aboutWindow)); });
+    sim::At(900, [] { ASSERT_TRUE(sim::ClickCloseBox(program.aboutWindow)); });
     EXPECT_EQ(0, RunWith([] {}));
     EXPECT_TRUE(openAfterFirst);
     EXPECT_TRUE(mainStillDisabled);

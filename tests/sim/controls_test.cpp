@@ -91,8 +91,8 @@ TEST_F(ControlsTest, ListBoxCaretAndSelectionMoveApartOrTogether) {
     ASSERT_TRUE(sim::SetCaret(list, 0));  // focus moves, selection stays
     EXPECT_EQ(Send(list, LB_GETCARETINDEX), 0);
     EXPECT_EQ(Send(list, LB_GETCURSEL), 2);
-    EXPECT_EQ(Send(list, LB_SETCARETINDEX, 1), 0);
-    EXPECT_EQ(Send(list, LB_GETCARETINDEX), 1);
+    EXPECT_EQ(Send(list, LB_SETCARETINDEX, 1), LB_ERR) << "a single-selection list refuses";
+    EXPECT_EQ(Send(list, LB_GETCARETINDEX), 0);
     EXPECT_EQ(Send(list, LB_GETCURSEL), 2);
     EXPECT_EQ(Send(list, LB_SETCURSEL, 0), 0);  // the program's selection moves the caret too
     EXPECT_EQ(Send(list, LB_GETCARETINDEX), 0);
@@ -133,13 +133,19 @@ TEST_F(ControlsTest, ComboBoxDropDownList) {
     ASSERT_TRUE(sim::ChooseEntry(combo, 1));
     sim::RunFor(0);
     EXPECT_EQ(Send(combo, CB_GETCURSEL), 1);
-    std::vector<Command> expected = {{1011, CBN_DROPDOWN, static_cast<LPARAM>(combo)},
-                                     {1011, CBN_SELCHANGE, static_cast<LPARAM>(combo)}};
+    constexpr WORD kCbnCloseUp = 8;
+    constexpr WORD kCbnSelEndOk = 9;
+    const LPARAM c = static_cast<LPARAM>(combo);
+    std::vector<Command> expected = {{1011, CBN_DROPDOWN, c},
+                                     {1011, kCbnSelEndOk, c},
+                                     {1011, kCbnCloseUp, c},
+                                     {1011, CBN_SELCHANGE, c}};
     EXPECT_EQ(Commands(window), expected);
 }
 
 TEST_F(ControlsTest, AutomaticRadioButtonsOfOneGroupUncheckEachOtherOnlyOnAClick) {
-    HWND show = MakeChild(window, "BUTTON", 1002, BS_AUTORADIOBUTTON, {154, 200, 200, 215});
+    HWND show =
+        MakeChild(window, "BUTTON", 1002, BS_AUTORADIOBUTTON | WS_GROUP, {154, 200, 200, 215});
     HWND vanish = MakeChild(window, "BUTTON", 1003, BS_AUTORADIOBUTTON, {154, 222, 205, 237});
     HWND action = MakeChild(window, "BUTTON", 1004, 0, {208, 203, 375, 235});
     HWND otherGroup =
@@ -197,6 +203,7 @@ TEST_F(ControlsTest, StaticsNotifyClicksOnlyWithSsNotify) {
     HWND banner = MakeChild(window, "STATIC", 1010, SS_NOTIFY | SS_BLACKFRAME, {15, 73, 215, 113});
     HWND label = MakeChild(window, "STATIC", 1006, 0, {16, 10, 248, 22});
     sim::Click(banner);
+    sim::Elapse(sim::kDoubleClickTime + 1);
     sim::DoubleClick(banner);
     sim::Click(label);
     sim::DoubleClick(label);
@@ -205,6 +212,29 @@ TEST_F(ControlsTest, StaticsNotifyClicksOnlyWithSsNotify) {
     std::vector<Command> expected = {
         {1010, STN_CLICKED, b}, {1010, STN_CLICKED, b}, {1010, STN_DBLCLK, b}};
     EXPECT_EQ(Commands(window), expected);
+}
+
+// A press on the spot of the last one within the double-click time is the
+// second of a double click; the one after it starts afresh. A window whose
+// class lacks CS_DBLCLKS gets plain presses.
+TEST_F(ControlsTest, QuickPressesOnOneSpotAreDoubleClicks) {
+    HWND banner = MakeChild(window, "STATIC", 1010, SS_NOTIFY | SS_BLACKFRAME, {15, 73, 215, 113});
+    HWND plain = MakeChild(window, kTestClass, 1011, 0, {300, 73, 400, 113});
+    for (int i = 0; i < 3; ++i) sim::Click(banner);
+    sim::Elapse(sim::kDoubleClickTime + 1);
+    sim::Click(banner);
+    sim::DoubleClick(plain);
+    sim::RunFor(0);
+    LPARAM b = static_cast<LPARAM>(banner);
+    std::vector<Command> expected = {{1010, STN_CLICKED, b},
+                                     {1010, STN_DBLCLK, b},
+                                     {1010, STN_CLICKED, b},
+                                     {1010, STN_CLICKED, b}};
+    EXPECT_EQ(Commands(window), expected);
+    std::vector<std::pair<HWND, UINT>> presses = Pairs(Only({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+    std::vector<std::pair<HWND, UINT>> expectedPresses = {{plain, WM_LBUTTONDOWN},
+                                                          {plain, WM_LBUTTONDOWN}};
+    EXPECT_EQ(presses, expectedPresses);
 }
 
 TEST_F(ControlsTest, FontsAreKeptByEveryControl) {
@@ -245,19 +275,27 @@ TEST_F(ControlsTest, NoInputReachesAWindowTheUserCannotUse) {
     Log().clear();
 
     EXPECT_FALSE(sim::Click(inDisabledTop));
-    EXPECT_FALSE(sim::Click(disabledControl));
     EXPECT_FALSE(sim::Click(hiddenControl));
     EXPECT_FALSE(sim::Click(destroyed));
-    EXPECT_FALSE(sim::ClickEntry(list, 0));
     EXPECT_FALSE(sim::SetCaret(list, 0));
-    EXPECT_FALSE(sim::ChooseEntry(combo, 0));
     EXPECT_FALSE(sim::ClickMenuItem(owner, 1013));
     EXPECT_FALSE(sim::ClickCloseBox(owner));
     EXPECT_FALSE(sim::ClickMinimizeBox(owner));
     sim::RunFor(0);
     EXPECT_TRUE(Log().empty());
+    // A disabled control lets the user's press through to its parent.
+    EXPECT_TRUE(sim::Click(disabledControl));
+    EXPECT_TRUE(sim::ClickEntry(list, 0));
+    EXPECT_TRUE(sim::ChooseEntry(combo, 0));
+    sim::RunFor(0);
+    const std::vector<Logged> presses = Only({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK});
+    EXPECT_EQ(presses.size(), 6u);
+    for (const Logged& l : presses) EXPECT_EQ(l.window, window);
+    EXPECT_TRUE(Commands(window).empty());
+    EXPECT_EQ(sim::CheckState(disabledControl), BST_UNCHECKED);
     EXPECT_EQ(sim::CheckState(inDisabledTop), BST_UNCHECKED);
     EXPECT_EQ(sim::Selection(list), -1);
+    EXPECT_EQ(sim::Selection(combo), -1);
     EXPECT_TRUE(sim::IsWindow(owner));
 
     EnableWindow(owner, TRUE);

@@ -54,12 +54,12 @@ TEST_F(MessageBoxTest, AClickOnOkClosesTheBox) {
     EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0) << "a click is not a key";
 }
 
-TEST_F(MessageBoxTest, AQuitInsideTheBoxEndsItAndIsPostedAgain) {
+TEST_F(MessageBoxTest, AQuitInsideTheBoxEndsItLeavesTheOwnerDisabledAndIsPostedAgain) {
     HWND owner = MakeTop("owner");
     sim::At(30, [] { PostQuitMessage(7); });
-    MessageBoxA(owner, "t", "c", MB_OK);
+    EXPECT_EQ(MessageBoxA(owner, "t", "c", MB_OK), IDOK);
     EXPECT_TRUE(sim::OpenMessageBoxes().empty());
-    EXPECT_TRUE(sim::Window(owner).enabled);
+    EXPECT_FALSE(sim::Window(owner).enabled) << "as Wine leaves it";
     MSG m{};
     EXPECT_EQ(GetMessageA(&m, 0, 0, 0), FALSE);
     EXPECT_EQ(m.wParam, 7u);
@@ -78,7 +78,7 @@ TEST_F(MessageBoxTest, ABoxThatNothingClosesFailsLoudly) {
 TEST_F(MessageBoxTest, DestroyingTheOwnerTakesTheBoxWithIt) {
     HWND owner = MakeTop("owner");
     sim::At(10, [owner] { DestroyWindow(owner); });
-    EXPECT_EQ(MessageBoxA(owner, "t", "c", MB_OK), IDOK);
+    EXPECT_EQ(MessageBoxA(owner, "t", "c", MB_OK), 0) << "no answer: the box failed";
     EXPECT_TRUE(sim::OpenMessageBoxes().empty());
     EXPECT_FALSE(sim::IsWindow(sim::MessageBoxes()[0].window));
 }

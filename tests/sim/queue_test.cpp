@@ -48,7 +48,7 @@ TEST_F(QueueTest, APostedQuitMessageIsRetrievedInItsPlace) {
     EXPECT_EQ(m.message, WM_USER + 1);
 }
 
-TEST_F(QueueTest, PostedThenInputThenQuitThenPaintThenTimer) {
+TEST_F(QueueTest, PostedThenQuitThenInputThenPaintThenTimer) {
     HWND w = MakeTop();
     HWND button = MakeChild(w, "BUTTON", 1, 0);
     sim::RunFor(0);
@@ -68,12 +68,13 @@ TEST_F(QueueTest, PostedThenInputThenQuitThenPaintThenTimer) {
         order.push_back(m.message);
         DispatchMessageA(&m);
     }
-    std::vector<UINT> expected = {WM_USER, WM_LBUTTONDOWN, WM_LBUTTONUP,
-                                  WM_QUIT, WM_PAINT,       WM_TIMER};
+    std::vector<UINT> expected = {WM_USER,      WM_QUIT,  WM_LBUTTONDOWN,
+                                  WM_LBUTTONUP, WM_PAINT, WM_TIMER};
     EXPECT_EQ(order, expected);
 }
 
-TEST_F(QueueTest, PaintsGoToLiveWindowsInTheOrderOfTheirHandlesWhateverTheZOrder) {
+// The front window first, each window before its children, as Wine paints.
+TEST_F(QueueTest, PaintsGoToLiveWindowsFrontFirstEachBeforeItsChildren) {
     const HWND back = MakeTop("back");
     const HWND gone = MakeTop("gone");
     const HWND child = MakeChild(back, kTestClass, 1, 0);
@@ -82,7 +83,7 @@ TEST_F(QueueTest, PaintsGoToLiveWindowsInTheOrderOfTheirHandlesWhateverTheZOrder
     sim::RunFor(0);
     std::vector<HWND> painted;
     for (const Logged& l : Only({WM_PAINT})) painted.push_back(l.window);
-    EXPECT_EQ(painted, (std::vector<HWND>{back, child, front}));
+    EXPECT_EQ(painted, (std::vector<HWND>{front, back, child}));
 }
 
 TEST_F(QueueTest, TimersTickOnTheVirtualClockWithTheirIdInWParam) {

@@ -37,7 +37,8 @@ TEST_F(ResourcesTest, InsertByPositionPutsInFrontOrAppendsPastTheEnd) {
     EXPECT_EQ(Texts(sim::MenuItems(m)), (std::vector<std::string>{"a", "b", "c", "d", "-"}));
     EXPECT_TRUE(Insert(m, 3, 0, kFull, "before d", 9));  // by command: in front of id 3
     EXPECT_EQ(Texts(sim::MenuItems(m))[2], "before d");
-    EXPECT_FALSE(Insert(m, 77, 0, kFull, "x", 1)) << "no item with command 77";
+    EXPECT_TRUE(Insert(m, 77, 0, kFull, "x", 1)) << "no item with command 77: appended";
+    EXPECT_EQ(Texts(sim::MenuItems(m)).back(), "x");
 }
 
 TEST_F(ResourcesTest, TheMaskDecidesWhichFieldsAreRead) {

@@ -47,7 +47,7 @@ TEST_F(WindowsTest, CreationFailsWhenCreateReturnsMinusOneOrNcCreateZero) {
     EXPECT_EQ(a, 0u);
     std::vector<UINT> seen;
     for (const Logged& l : Log()) seen.push_back(l.message);
-    std::vector<UINT> expected = {WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY};
+    std::vector<UINT> expected = {WM_NCCREATE, WM_CREATE, WM_NCDESTROY};  // no WM_DESTROY
     EXPECT_EQ(seen, expected);
     Log().clear();
     HWND b = CreateWindowExA(0, "RefuseNcCreate", "b", kTopStyle, 0, 0, 50, 50, 0, 0, 0, nullptr);
@@ -67,10 +67,10 @@ TEST_F(WindowsTest, DestroyTakesOwnedWindowsFirstThenDestroysChildrenParentFirst
     Log().clear();
     EXPECT_EQ(DestroyWindow(parent), TRUE);
     std::vector<std::pair<HWND, UINT>> expected = {
-        {owned, WM_DESTROY},          {owned, WM_NCDESTROY},   {ownedByChild, WM_DESTROY},
-        {ownedByChild, WM_NCDESTROY}, {parent, WM_DESTROY},    {child, WM_DESTROY},
-        {grandchild, WM_DESTROY},     {sibling, WM_DESTROY},   {grandchild, WM_NCDESTROY},
-        {child, WM_NCDESTROY},        {sibling, WM_NCDESTROY}, {parent, WM_NCDESTROY},
+        {ownedByChild, WM_DESTROY}, {ownedByChild, WM_NCDESTROY}, {owned, WM_DESTROY},
+        {owned, WM_NCDESTROY},      {parent, WM_DESTROY},         {child, WM_DESTROY},
+        {grandchild, WM_DESTROY},   {sibling, WM_DESTROY},        {grandchild, WM_NCDESTROY},
+        {child, WM_NCDESTROY},      {sibling, WM_NCDESTROY},      {parent, WM_NCDESTROY},
     };
     EXPECT_EQ(Pairs(Only({WM_DESTROY, WM_NCDESTROY})), expected);
     for (HWND h : {parent, child, grandchild, sibling, owned, ownedByChild}) {
@@ -242,7 +242,8 @@ TEST_F(WindowsTest, SetWindowPosFollowsItsFlags) {
         {"move and size", 0, true, true, true, true, true},
         {"no size", SWP_NOSIZE, true, false, true, true, true},
         {"no move", SWP_NOMOVE, false, true, true, true, true},
-        {"no z-order", SWP_NOZORDER | SWP_NOSIZE | SWP_NOMOVE, false, false, true, false, true},
+        // Activation brings the window to the front all the same.
+        {"no z-order", SWP_NOZORDER | SWP_NOSIZE | SWP_NOMOVE, false, false, true, true, true},
         {"no activate", SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE, false, false, true, true, false},
         {"hide", SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE, false, false, false, true, false},
     };
@@ -292,14 +293,23 @@ TEST_F(WindowsTest, TopmostWindowsStayInFrontOfOthers) {
     EXPECT_EQ(sim::ZOrder(), expected);
 }
 
-TEST_F(WindowsTest, HidingTheActiveWindowActivatesItsOwner) {
+// A hidden pop-up window hands the activation to its owner; any other window
+// to the next one below it; a destroyed one to its owner.
+TEST_F(WindowsTest, HidingTheActiveWindowActivatesAPopupsOwnerOrTheNextWindow) {
     HWND owner = MakeTop("owner");
     HWND other = MakeTop("other");
     HWND owned = MakeTop("owned", kTopStyle, owner);
     ASSERT_EQ(sim::ActiveWindow(), owned);
     ShowWindow(owned, SW_HIDE);
+    EXPECT_EQ(sim::ActiveWindow(), other);
+    HWND popup = MakeTop("popup", WS_POPUP | WS_CAPTION | WS_VISIBLE, owner);
+    ASSERT_EQ(sim::ActiveWindow(), popup);
+    ShowWindow(popup, SW_HIDE);
     EXPECT_EQ(sim::ActiveWindow(), owner);
-    (void)other;
+    ShowWindow(owned, SW_SHOW);
+    ASSERT_EQ(sim::ActiveWindow(), owned);
+    DestroyWindow(owned);
+    EXPECT_EQ(sim::ActiveWindow(), owner);
 }
 
 TEST_F(WindowsTest, WindowFromPointHitTestsAsAUserSeesTheScreen) {

@@ -1,0 +1,114 @@
+// What a conformance test needs beyond the calls of platform/platform.h: time
+// that passes, a user with a mouse and the Enter key, windows of another
+// thread, and a few read-backs of what the desktop holds.
+//
+// Two implementations, one per build: sim_driver.cpp on the simulated desktop
+// (virtual time, sim:: calls) and win32_driver.cpp on the real system under
+// Wine (real time, SendInput, a second thread). A test written against this
+// header and platform.h runs unchanged on both.
+//
+// The user's actions follow the simulated desktop's rule: input is queued and
+// takes effect when a loop retrieves it. On the real system an action that
+// needs the system's own loop to run in between (a drop-down list, a menu)
+// pumps messages while it acts.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace driver {
+
+using win::DWORD;
+using win::HWND;
+using win::LPARAM;
+using win::POINT;
+using win::RECT;
+using win::UINT;
+using win::WPARAM;
+
+// ---------------------------------------------------------------- the desktop
+// Begins a test: a fresh simulated desktop; on the real system the process's
+// desktop as the last test left it.
+void StartTest();
+// Ends a test: the other thread's windows are destroyed and its thread ends.
+void EndTest();
+// True on the real system, where classes registered by an earlier test of the
+// same process are still there.
+bool ClassesOutliveTests();
+// True when the calls go to the real system (under Wine here).
+bool OnRealSystem();
+
+// ---------------------------------------------------------------- time
+// Handles this thread's messages as a plain Get/Translate/Dispatch loop for
+// ms milliseconds (virtual or real). Returns true when it met the quit
+// message, which then stays pending for the next loop.
+bool Pump(DWORD ms);
+// The same until done() holds (checked between messages) or ms pass.
+bool PumpUntil(const std::function<bool()>& done, DWORD ms);
+// Time passes and nothing is handled, as while a handler is busy.
+void Busy(DWORD ms);
+// Runs action ms from now inside whichever loop of this thread waits then (a
+// message box's, a nested one, the test's own).
+void After(DWORD ms, std::function<void()> action);
+
+// ---------------------------------------------------------------- the user
+// Puts the mouse pointer there (the user points at something).
+void MoveCursor(POINT screen);
+void PressEnter();
+void EnterDown();
+void EnterUp();
+// A left click (or two, as a double click) at the window's centre.
+void Click(HWND window);
+void DoubleClick(HWND window);
+// A click on entry `index` of a list box.
+void ClickEntry(HWND list, int index);
+// Drops a drop-down combo box's list and clicks entry `index` in it.
+void ChooseEntry(HWND combo, int index);
+// A click on the close box, or the minimize box, of a window's caption.
+void ClickCloseBox(HWND window);
+void ClickMinimizeBox(HWND window);
+// Opens the menu of the window's menu bar that holds command `id` and clicks
+// the command (on the real system, the menu's own loop runs meanwhile).
+void ClickMenuItem(HWND window, UINT id);
+// A left click on the notification-area icon of (window, id).
+void ClickTrayIcon(HWND window, UINT id);
+// The window needs painting, as when another window was dragged across it.
+void Invalidate(HWND window);
+
+// ---------------------------------------------------------------- another thread
+// A window made and owned by another thread (on the simulated desktop: another
+// program's). className null: a plain window class of that thread. The title
+// is code page 932 bytes; parent, if any, must be a window of that thread.
+struct OtherThreadWindow {
+    const char* className = nullptr;
+    std::string title;
+    DWORD style = 0;  // WS_VISIBLE, WS_DISABLED, WS_CHILD count
+    RECT rect{100, 100, 300, 200};
+    HWND parent = 0;
+    int id = 0;
+};
+HWND MakeWindowOnOtherThread(const OtherThreadWindow& window);
+void DestroyOnOtherThread(HWND window);
+// The other thread sends the message to a window of this thread; it is
+// handled the next time this thread waits for messages. Returns once the
+// message waits for this thread.
+void SendFromOtherThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---------------------------------------------------------------- what the desktop holds
+bool IsWindow(HWND window);
+bool IsVisible(HWND window);  // it and its parents
+bool IsEnabled(HWND window);
+bool IsMinimized(HWND window);
+bool IsTopmost(HWND window);
+// This thread's active window, 0 when none of its windows is.
+HWND ActiveWindow();
+// Screen point of the client area's top-left corner.
+POINT ClientOrigin(HWND window);
+// Height of a list box entry in the system font, which a list box has when it
+// is made: it depends on the locale's fonts (16 in a Western locale, 18 in the
+// Japanese one under Wine); the simulated desktop takes the Western one.
+int SystemFontEntryHeight();
+
+}  // namespace driver
