@@ -293,6 +293,8 @@ void KillTimersOf(HWND window);
 int MessageBoxImpl(HWND owner, const char* text, const char* caption, UINT type);
 
 // Menus.
+// The command item id of a menu or of its popups (depth: how far down already).
+const MenuItemRec* FindCommand(HMENU menu, UINT id, int depth);
 HMENU CreateMenuImpl(bool popup);
 BOOL InsertMenuItemImpl(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA* info);
 BOOL SetMenuImpl(HWND window, HMENU menu);
