@@ -136,111 +136,55 @@ inline LPARAM MAKELPARAM(WORD low, WORD high) {
 }
 
 // Messages.
-constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
-constexpr UINT WM_MOVE = 0x0003;
-constexpr UINT WM_SIZE = 0x0005;
-constexpr UINT WM_ACTIVATE = 0x0006;
-constexpr UINT WM_SETFOCUS = 0x0007;
-constexpr UINT WM_KILLFOCUS = 0x0008;
-constexpr UINT WM_ENABLE = 0x000A;
-constexpr UINT WM_SETTEXT = 0x000C;
-constexpr UINT WM_GETTEXT = 0x000D;
-constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
-constexpr UINT WM_ERASEBKGND = 0x0014;
-constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_SETFONT = 0x0030;
-constexpr UINT WM_GETFONT = 0x0031;
-constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
-constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 constexpr UINT WM_SETICON = 0x0080;
-constexpr UINT WM_NCCREATE = 0x0081;
-constexpr UINT WM_NCDESTROY = 0x0082;
-constexpr UINT WM_KEYDOWN = 0x0100;
-constexpr UINT WM_KEYUP = 0x0101;
-constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
-constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
-constexpr UINT WM_LBUTTONUP = 0x0202;
-constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
-constexpr UINT WM_RBUTTONDOWN = 0x0204;
-constexpr UINT WM_RBUTTONUP = 0x0205;
-constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
-constexpr UINT WM_USER = 0x0400;
-
-// System commands (wParam of WM_SYSCOMMAND).
-constexpr WPARAM SC_MINIMIZE = 0xF020;
-constexpr WPARAM SC_CLOSE = 0xF060;
-constexpr WPARAM SC_RESTORE = 0xF120;
 
 // Buttons.
 constexpr UINT BM_GETCHECK = 0x00F0;
 constexpr UINT BM_SETCHECK = 0x00F1;
-constexpr UINT BM_CLICK = 0x00F5;
 constexpr WPARAM BST_UNCHECKED = 0;
 constexpr WPARAM BST_CHECKED = 1;
 constexpr WORD BN_CLICKED = 0;
-constexpr WORD BN_DOUBLECLICKED = 5;
 
 // Static controls.
 constexpr WORD STN_CLICKED = 0;
-constexpr WORD STN_DBLCLK = 1;
 
 // List boxes.
 constexpr UINT LB_ADDSTRING = 0x0180;
-constexpr UINT LB_SETSEL = 0x0185;
-constexpr UINT LB_SETCURSEL = 0x0186;
-constexpr UINT LB_GETCURSEL = 0x0188;
 constexpr UINT LB_GETTEXT = 0x0189;
 constexpr UINT LB_GETTEXTLEN = 0x018A;
-constexpr UINT LB_GETCOUNT = 0x018B;
-constexpr UINT LB_SETCARETINDEX = 0x019E;
 constexpr UINT LB_GETCARETINDEX = 0x019F;
-constexpr LRESULT LB_ERR = -1;
-constexpr WORD LBN_SELCHANGE = 1;
-constexpr WORD LBN_DBLCLK = 2;
 
 // Combo boxes.
 constexpr UINT CB_ADDSTRING = 0x0143;
-constexpr UINT CB_GETCOUNT = 0x0146;
 constexpr UINT CB_GETCURSEL = 0x0147;
 constexpr UINT CB_GETLBTEXT = 0x0148;
 constexpr UINT CB_GETLBTEXTLEN = 0x0149;
-constexpr UINT CB_SETCURSEL = 0x014E;
-constexpr LRESULT CB_ERR = -1;
-constexpr WORD CBN_SELCHANGE = 1;
-constexpr WORD CBN_DROPDOWN = 7;
 
 // Window styles.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
-constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CHILD = 0x40000000;
-constexpr DWORD WS_MINIMIZE = 0x20000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
-constexpr DWORD WS_DISABLED = 0x08000000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_VSCROLL = 0x00200000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
-constexpr DWORD WS_GROUP = 0x00020000;
-constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
-constexpr DWORD WS_TABSTOP = 0x00010000;
-constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
 
 constexpr DWORD BS_PUSHBUTTON = 0x0000;
 constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
 constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
-constexpr DWORD BS_TYPEMASK = 0x000F;
 constexpr DWORD BS_CENTER = 0x0300;
 constexpr DWORD BS_VCENTER = 0x0C00;
 constexpr DWORD BS_PUSHLIKE = 0x1000;
@@ -262,19 +206,13 @@ constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOWMINIMIZED = 2;
 constexpr int SW_SHOW = 5;
-constexpr int SW_MINIMIZE = 6;
-constexpr int SW_RESTORE = 9;
 
 // SetWindowPos.
 constexpr HWND HWND_TOP = 0;
 constexpr HWND HWND_TOPMOST = static_cast<HWND>(-1);
-constexpr HWND HWND_NOTOPMOST = static_cast<HWND>(-2);
 constexpr UINT SWP_NOSIZE = 0x0001;
 constexpr UINT SWP_NOMOVE = 0x0002;
-constexpr UINT SWP_NOZORDER = 0x0004;
-constexpr UINT SWP_NOACTIVATE = 0x0010;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
 
@@ -286,10 +224,8 @@ constexpr int COLOR_BTNFACE = 15;
 constexpr int VK_RETURN = 0x0D;
 
 // Message boxes.
-constexpr UINT MB_OK = 0x00000000;
 constexpr UINT MB_ICONERROR = 0x00000010;
 constexpr UINT MB_ICONINFORMATION = 0x00000040;
-constexpr int IDOK = 1;
 
 // Menus.
 constexpr UINT MIIM_STATE = 0x0001;
@@ -317,7 +253,6 @@ constexpr UINT NIF_ICON = 0x2;
 constexpr UINT NIF_TIP = 0x4;
 
 constexpr WPARAM ICON_SMALL = 0;
-constexpr WPARAM ICON_BIG = 1;
 constexpr DWORD SRCCOPY = 0x00CC0020;
 
 constexpr WORD IDI_APPLICATION = 32512;

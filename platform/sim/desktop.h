@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/sim/sim.h"
+#include "platform/sim/win_names.h"
 
 namespace sim::detail {
 

@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sim/win_names.h"
 
 namespace sim {
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sim/win_names.h"
 #include "tests/conformance/driver.h"
 
 namespace conformance {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sim/win_names.h"
 
 namespace probe {
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sim/win_names.h"
 #include "platform/win32/procedure_tables.h"
 #include "platform/win32/tests/native_probe.h"
 #include "platform/win32/text_codec.h"

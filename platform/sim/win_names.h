@@ -1,0 +1,97 @@
+// Win32 names that the program does not use but the simulated desktop models
+// (the messages it sends a window, its controls' further queries, more styles
+// and commands) and the tests ask for. Values as on Win32. The suites that run
+// on both desktops (the conformance suite, the real layer's tests) take them
+// from here too: on Windows they are the system's own values.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace win {
+
+// Messages.
+constexpr UINT WM_NULL = 0x0000;
+constexpr UINT WM_MOVE = 0x0003;
+constexpr UINT WM_SIZE = 0x0005;
+constexpr UINT WM_ACTIVATE = 0x0006;
+constexpr UINT WM_SETFOCUS = 0x0007;
+constexpr UINT WM_KILLFOCUS = 0x0008;
+constexpr UINT WM_ENABLE = 0x000A;
+constexpr UINT WM_SETTEXT = 0x000C;
+constexpr UINT WM_GETTEXT = 0x000D;
+constexpr UINT WM_GETTEXTLENGTH = 0x000E;
+constexpr UINT WM_ERASEBKGND = 0x0014;
+constexpr UINT WM_SHOWWINDOW = 0x0018;
+constexpr UINT WM_GETFONT = 0x0031;
+constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
+constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
+constexpr UINT WM_NCCREATE = 0x0081;
+constexpr UINT WM_NCDESTROY = 0x0082;
+constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_KEYUP = 0x0101;
+constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_RBUTTONUP = 0x0205;
+constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+constexpr UINT WM_USER = 0x0400;
+
+// System commands (wParam of WM_SYSCOMMAND).
+constexpr WPARAM SC_MINIMIZE = 0xF020;
+constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_RESTORE = 0xF120;
+
+// Buttons.
+constexpr UINT BM_CLICK = 0x00F5;
+constexpr WORD BN_DOUBLECLICKED = 5;
+
+// Static controls.
+constexpr WORD STN_DBLCLK = 1;
+
+// List boxes.
+constexpr UINT LB_SETSEL = 0x0185;
+constexpr UINT LB_SETCURSEL = 0x0186;
+constexpr UINT LB_GETCURSEL = 0x0188;
+constexpr UINT LB_GETCOUNT = 0x018B;
+constexpr UINT LB_SETCARETINDEX = 0x019E;
+constexpr LRESULT LB_ERR = -1;
+constexpr WORD LBN_SELCHANGE = 1;
+constexpr WORD LBN_DBLCLK = 2;
+
+// Combo boxes.
+constexpr UINT CB_GETCOUNT = 0x0146;
+constexpr UINT CB_SETCURSEL = 0x014E;
+constexpr LRESULT CB_ERR = -1;
+constexpr WORD CBN_SELCHANGE = 1;
+constexpr WORD CBN_DROPDOWN = 7;
+
+// Window styles.
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_MINIMIZE = 0x20000000;
+constexpr DWORD WS_DISABLED = 0x08000000;
+constexpr DWORD WS_GROUP = 0x00020000;
+constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+constexpr DWORD WS_TABSTOP = 0x00010000;
+constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+constexpr DWORD BS_TYPEMASK = 0x000F;
+
+// ShowWindow commands.
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_RESTORE = 9;
+
+// SetWindowPos.
+constexpr HWND HWND_NOTOPMOST = static_cast<HWND>(-2);
+constexpr UINT SWP_NOZORDER = 0x0004;
+constexpr UINT SWP_NOACTIVATE = 0x0010;
+
+// Message boxes.
+constexpr UINT MB_OK = 0x00000000;
+constexpr int IDOK = 1;
+
+// Shell.
+constexpr WPARAM ICON_BIG = 1;
+
+}  // namespace win
