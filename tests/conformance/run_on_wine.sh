@@ -41,4 +41,4 @@ if [ "$listing" = 1 ]; then
 fi
 
 export WINEPREFIX=$wine_prefix
-exec bash "$here/../../platform/win32/tests/run_on_desktop.sh" "$state" "$exe" "$@"
+exec bash "$here/../win32_layer/run_on_desktop.sh" "$state" "$exe" "$@"

@@ -1,4 +1,4 @@
-#include "platform/win32/tests/native_probe.h"
+#include "tests/win32_layer/native_probe.h"
 
 #include <vector>
 

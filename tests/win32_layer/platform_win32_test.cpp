@@ -15,8 +15,8 @@
 #include "platform/platform.h"
 #include "platform/sim/win_names.h"
 #include "platform/win32/procedure_tables.h"
-#include "platform/win32/tests/native_probe.h"
 #include "platform/win32/text_codec.h"
+#include "tests/win32_layer/native_probe.h"
 
 namespace {
 
