@@ -27,13 +27,14 @@ HWND OpenWindow(HWND owner, const SecondaryWindowRow& row) {
         DestroyWindow(window);
         return 0;
     }
+    // From here on the kept handle, which the window's own initialisation sets.
     SendMessageA(window, WM_INITDIALOG, 0, 0);
     if (row.setsSmallIcon) {
         const HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_MIKAZUKI));
-        SendMessageA(program.*row.window, WM_SETICON, ICON_SMALL, icon);
+        SendMessageA(kept, WM_SETICON, ICON_SMALL, icon);
     }
-    ShowWindow(program.*row.window, SW_SHOW);
-    return program.*row.window;
+    ShowWindow(kept, SW_SHOW);
+    return kept;
 }
 
 }  // namespace
