@@ -28,6 +28,8 @@ const char kAboutWindowKey[] = "Version";
 const char kMiniWindowKey[] = "small";
 
 constexpr DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
+// Up and to the left of the screen's centre, at 96 dpi.
+constexpr int kCentreOffset = -150;
 constexpr DWORD kRadio = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
 
 const ControlRow kMainControls[] = {
@@ -96,7 +98,7 @@ void InitMainWindow() {
     std::strcat(caption, program.versionText);
     SetWindowTextA(program.mainWindow, caption);
     SendDlgItemMessageA(program.mainWindow, IDC_SHOW_RADIO, BM_SETCHECK, BST_CHECKED, 0);
-    CentreWindow(program.mainWindow, -150, -150);
+    CentreWindow(program.mainWindow, Scaled(kCentreOffset), Scaled(kCentreOffset));
     SetTimer(program.mainWindow, kHoverCaptureTimer, kHoverCapturePeriod, nullptr);
     SetTimer(program.mainWindow, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
 }

@@ -12,6 +12,9 @@ struct ProgramState {
     win::HWND mainWindow = 0;
     win::HWND aboutWindow = 0;
     win::HWND miniWindow = 0;
+    // The screen's dpi, read once at start-up before anything is sized by it;
+    // 0 (not read, or the read failed) counts as 96.
+    int screenDpi = 0;
     // Made at start-up, freed when the main window is destroyed.
     win::HFONT mainFont = 0;
     win::HFONT aboutFont = 0;

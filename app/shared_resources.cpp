@@ -11,10 +11,20 @@ using namespace win;
 namespace {
 
 const char kFontFace[] = "ＭＳ Ｐゴシック";
+constexpr int kFontHeight = -12;  // 12 pixels at 96 dpi, character height
+
+// The system's dpi, as a system-aware program sees it: that of the screen.
+void ReadScreenDpi() {
+    const HDC screen = GetDC(0);
+    if (screen == 0) return;
+    program.screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(0, screen);
+}
 
 HFONT CreateSharedFont() {
-    return CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_STROKE_PRECIS,
-                       CLIP_STROKE_PRECIS, DRAFT_QUALITY, FF_SWISS | DEFAULT_PITCH, kFontFace);
+    return CreateFontA(Scaled(kFontHeight), 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET,
+                       OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY,
+                       FF_SWISS | DEFAULT_PITCH, kFontFace);
 }
 
 // Each insertion goes in front of the items already there, so every menu
@@ -33,6 +43,7 @@ void BuildMenus() {
 }  // namespace
 
 void CreateSharedResources() {
+    ReadScreenDpi();
     program.mainFont = CreateSharedFont();
     program.aboutFont = CreateSharedFont();
     program.miniFont = CreateSharedFont();

@@ -3,8 +3,8 @@
 
 namespace mikazuki {
 
-// The three windows' fonts, the button-face brush, then the menu bar with its
-// two popups, into the program's state.
+// The screen's dpi, the three windows' fonts, the button-face brush, then the
+// menu bar with its two popups, into the program's state.
 void CreateSharedResources();
 // Frees the menus, fonts and brush made at start-up.
 void ReleaseSharedResources();

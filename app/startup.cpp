@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/program_state.h"
 #include "app/shared_resources.h"
+#include "app/window_helpers.h"
 #include "core/captured_windows.h"
 #include "resources/resource.h"
 #include "secondary/secondary_host.h"
@@ -55,7 +56,7 @@ void RegisterMainClass() {
 
 HWND CreateMainWindow() {
     return CreateWindowExA(0, kMainClassName, kCreationCaption, kMainWindowStyle, CW_USEDEFAULT,
-                           CW_USEDEFAULT, kMainWindowWidth, kMainWindowHeight, 0, 0,
+                           CW_USEDEFAULT, Scaled(kMainWindowWidth), Scaled(kMainWindowHeight), 0, 0,
                            GetModuleHandleA(nullptr), nullptr);
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/program_state.h"
+
 namespace mikazuki {
 
 using namespace win;
@@ -42,11 +44,17 @@ int AddOffset(int position, int offset) {
 
 }  // namespace
 
+int Scaled(int valueAt96Dpi) {
+    const int dpi = program.screenDpi != 0 ? program.screenDpi : kBaseDpi;
+    return MulDiv(valueAt96Dpi, dpi, kBaseDpi);
+}
+
 void CreateControls(HWND window, const ControlRow* controls, std::size_t count, HFONT font) {
     for (std::size_t i = 0; i < count; ++i) {
         const ControlRow& c = controls[i];
-        CreateWindowExA(c.exStyle, c.className, c.text, c.style, c.x, c.y, c.width, c.height,
-                        window, static_cast<HMENU>(c.id), GetModuleHandleA(nullptr), nullptr);
+        CreateWindowExA(c.exStyle, c.className, c.text, c.style, Scaled(c.x), Scaled(c.y),
+                        Scaled(c.width), Scaled(c.height), window, static_cast<HMENU>(c.id),
+                        GetModuleHandleA(nullptr), nullptr);
         SendMessageA(GetDlgItem(window, c.id), WM_SETFONT, font, 0);
     }
 }

@@ -8,7 +8,13 @@
 
 namespace mikazuki {
 
-// One child control of a window's table.
+// Every size and place of the program is written for 96 dpi, the screen of
+// 100 %, and scaled once to the screen's dpi where a window, a control or a
+// font is made: the program declares itself dpi aware and is not stretched.
+constexpr int kBaseDpi = 96;
+int Scaled(int valueAt96Dpi);
+
+// One child control of a window's table, its place and size at 96 dpi.
 struct ControlRow {
     int id;
     const char* className;
@@ -21,7 +27,8 @@ struct ControlRow {
     int height;
 };
 
-// Makes the controls in order, each given the window's font right after it is made.
+// Makes the controls in order, scaled to the screen's dpi, each given the
+// window's font right after it is made.
 void CreateControls(win::HWND window, const ControlRow* controls, std::size_t count,
                     win::HFONT font);
 

@@ -254,6 +254,8 @@ constexpr UINT NIF_TIP = 0x4;
 
 constexpr WPARAM ICON_SMALL = 0;
 constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr int LOGPIXELSY = 90;
+constexpr int HALFTONE = 4;
 
 constexpr WORD IDI_APPLICATION = 32512;
 constexpr WORD IDI_WINLOGO = 32517;
@@ -312,6 +314,9 @@ constexpr LONG EXCEPTION_CONTINUE_SEARCH = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter);
 int lstrcmpA(const char* first, const char* second);
 HINSTANCE GetModuleHandleA(const char* moduleName);
+// number * numerator / denominator through 64 bits, rounded half away from
+// zero; -1 when the denominator is 0 or the result does not fit.
+int MulDiv(int number, int numerator, int denominator);
 [[noreturn]] void ExitProcess(UINT exitCode);
 
 // GDI32.
@@ -324,6 +329,11 @@ HDC CreateCompatibleDC(HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop);
+BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
+                int sourceY, int sourceWidth, int sourceHeight, DWORD rop);
+int SetStretchBltMode(HDC dc, int mode);
+BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous);
+int GetDeviceCaps(HDC dc, int index);
 BOOL DeleteDC(HDC dc);
 
 // SHELL32.

@@ -4,6 +4,7 @@
   mikazuki_tray.ico  one 64 x 64 24-bit image: the mascot with a raised index finger
   mikazuki.ico       one 32 x 32 24-bit image: the mascot, head and shoulders
   banner.bmp         200 x 40, 8 bits per pixel with a palette: the About window's banner
+  banner_large.bmp   the same drawing at 1.5 times the scale, 300 x 60, for screens above 96 dpi
 
 Every shape is a signed distance function (negative inside, in drawing units), so edges
 are anti-aliased from the distance itself. Only the standard library is used and the
@@ -444,14 +445,17 @@ def draw_star(cv, cx, cy, r, colour, opacity=1.0):
 
 
 def draw_banner(cv):
-    w, h = cv.width, cv.height
+    """The banner in its 200 x 40 units, at the canvas's scale; the glows' softness is in
+    pixels, so it grows with the scale too."""
+    s = cv.scale
+    w, h = cv.width / s, cv.height / s
 
     def sky(u, v):
         return mix(mix(rgb('#0f1538'), rgb('#3a2a72'), u / w), rgb('#1a1f4f'), v / h * 0.5)
 
     cv.paint(polygon([(0, 0), (w, 0), (w, h), (0, h)]), sky)
     # A crescent moon with a faint glow at the right end.
-    cv.paint(circle(188, 18, 16), '#ffe9a0', 0.18, soft=8)
+    cv.paint(circle(188, 18, 16), '#ffe9a0', 0.18, soft=8 * s)
     cv.paint(crescent(188, 18, 10, 4.5, -3.0, 8.8), vertical('#fff3c0', '#ffc850', 8, 28))
     for sx, sy, r, o in ((49, 7, 3.2, 0.95), (97, 36, 2.6, 0.8), (146, 5, 2.8, 0.9),
                          (176, 35, 2.4, 0.8), (128, 37, 1.8, 0.6), (48, 32, 2.0, 0.7)):
@@ -460,8 +464,8 @@ def draw_banner(cv):
         cv.paint(circle(sx, sy, 0.6), '#e4e6ff', 0.85)
 
     # The portrait: the mascot's head and shoulders, framed by a soft halo.
-    cv.paint(circle(22, 21, 20), '#8a7fe0', 0.25, soft=6)
-    portrait = Canvas(w, h, 0.78, 22 - HEAD_X * 0.78, -1.5, 0.8)
+    cv.paint(circle(22, 21, 20), '#8a7fe0', 0.25, soft=6 * s)
+    portrait = Canvas(cv.width, cv.height, 0.78 * s, (22 - HEAD_X * 0.78) * s, -1.5 * s, 0.8 * s)
     draw_mascot(portrait, False)
     for idx, p in enumerate(portrait.px):
         a = p[3]
@@ -473,7 +477,7 @@ def draw_banner(cv):
 
     # The title, with a glow, a dark edge and a gold face.
     shape, dots = title_shape('Mikazuki', 52, 7.5, 24.5, 3.4)
-    cv.paint(grow(shape, 2.5), '#ffd86b', 0.35, soft=5)
+    cv.paint(grow(shape, 2.5), '#ffd86b', 0.35, soft=5 * s)
     cv.paint(grow(shape, 1.1), '#1b1340')
     cv.paint(shape, vertical('#fffbe6', '#ffc53d', 7.5, 32))
     for dx, dy in dots:
@@ -625,7 +629,11 @@ def make_pictures():
     draw_mascot(small, False)
     banner = Canvas(200, 40)
     draw_banner(banner)
-    return tray, small, banner
+    # Drawn afresh at 1.5 times the scale (the 144 dpi size): screens above 96 dpi get sharp
+    # edges, not enlarged pixels. Twice the scale would take 14 KB more of the exe.
+    banner_large = Canvas(300, 60, 1.5)
+    draw_banner(banner_large)
+    return tray, small, banner, banner_large
 
 
 def main():
@@ -634,18 +642,20 @@ def main():
     parser.add_argument('--preview', type=int, metavar='ZOOM', default=0,
                         help='also write PNG previews enlarged ZOOM times')
     args = parser.parse_args()
-    tray, small, banner = make_pictures()
+    tray, small, banner, banner_large = make_pictures()
     os.makedirs(args.outdir, exist_ok=True)
     outputs = {
         'mikazuki_tray.ico': icon_file(tray),
         'mikazuki.ico': icon_file(small),
         'banner.bmp': bitmap_file(banner),
+        'banner_large.bmp': bitmap_file(banner_large),
     }
     for name, data in outputs.items():
         with open(os.path.join(args.outdir, name), 'wb') as f:
             f.write(data)
     if args.preview:
-        for name, cv in (('tray', tray), ('small', small), ('banner', banner)):
+        for name, cv in (('tray', tray), ('small', small), ('banner', banner),
+                         ('banner_large', banner_large)):
             for backdrop, tag in (('#f0f0f0', 'light'), ('#202020', 'dark')):
                 with open(os.path.join(args.outdir, 'preview_%s_%s.png' % (name, tag)), 'wb') as f:
                     f.write(png_file(cv, args.preview, backdrop))

@@ -2,6 +2,8 @@
 // maker's address, and the button that closes it.
 #include "secondary/about_window.h"
 
+#include <iterator>
+
 #include "app/program_state.h"
 #include "app/window_helpers.h"
 #include "resources/resource.h"
@@ -18,13 +20,27 @@ namespace {
 
 const char kAboutCaption[] = "Version Information";
 const char kShellVerb[] = "open";
-constexpr int kBannerWidth = 200;
-constexpr int kBannerHeight = 40;
 constexpr DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
+// Above the screen's centre, at 96 dpi.
+constexpr int kCentreOffsetY = -100;
+
+// The banner's renderings (draw_resources.py), smallest first: its size at 96
+// dpi and 1.5 times that (144 dpi), each drawn afresh, not enlarged. A 400 x 80
+// rendering for 192 dpi would add 14 KB to an exe kept under 100 KB: above 144
+// dpi the larger one is enlarged with halftone, which blurs slightly, not blocks.
+struct BannerRow {
+    WORD bitmap;
+    int width;
+    int height;
+};
+constexpr BannerRow kBanners[] = {
+    {IDB_BANNER, 200, 40},
+    {IDB_BANNER_LARGE, 300, 60},
+};
 
 const ControlRow kAboutControls[] = {
-    {IDC_BANNER, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_BLACKFRAME, 0, 15, 73, 200,
-     40},
+    {IDC_BANNER, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_BLACKFRAME, 0, 15, 73,
+     kBanners[0].width, kBanners[0].height},
     {IDC_ABOUT_CLOSE, "BUTTON", "らじゃ♪", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, WS_EX_STATICEDGE,
      249, 73, 88, 40},
     {IDC_ABOUT_TITLE, "STATIC", "Mikazuki", kText, 0, 16, 10, 232, 12},
@@ -75,18 +91,33 @@ LRESULT AboutWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 void InitAboutWindow() {
     SetWindowTextA(program.aboutWindow, kAboutCaption);
     SetDlgItemTextA(program.aboutWindow, IDC_ABOUT_VERSION, program.versionText);
-    CentreWindow(program.aboutWindow, 0, -100);
+    CentreWindow(program.aboutWindow, 0, Scaled(kCentreOffsetY));
 }
 
 // Nothing drawn here outlives the paint: the bitmap is loaded anew each time.
+// The rendering is the smallest one at least the banner's size (else the
+// largest), copied as it is when it fits exactly and otherwise stretched with
+// halftone averaging, so that no screen gets a blocky, pixel-doubled banner.
 void PaintBanner() {
     const HWND banner = GetDlgItem(program.aboutWindow, IDC_BANNER);
     if (banner == 0) return;  // GetDC(0) would draw on the whole screen
+    const int width = Scaled(kBanners[0].width);
+    const int height = Scaled(kBanners[0].height);
+    const BannerRow* rendering = &kBanners[0];
+    while (rendering->width < width && rendering + 1 != std::end(kBanners)) ++rendering;
     const HDC target = GetDC(banner);
     const HDC memory = CreateCompatibleDC(target);
-    const HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_BANNER));
+    const HBITMAP bitmap =
+        LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(rendering->bitmap));
     SelectObject(memory, bitmap);
-    BitBlt(target, 0, 0, kBannerWidth, kBannerHeight, memory, 0, 0, SRCCOPY);
+    if (rendering->width == width && rendering->height == height) {
+        BitBlt(target, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+    } else {
+        SetStretchBltMode(target, HALFTONE);
+        SetBrushOrgEx(target, 0, 0, nullptr);  // as HALFTONE asks after the mode is set
+        StretchBlt(target, 0, 0, width, height, memory, 0, 0, rendering->width, rendering->height,
+                   SRCCOPY);
+    }
     ReleaseDC(banner, target);
     DeleteDC(memory);
     DeleteObject(bitmap);

@@ -2,6 +2,7 @@
 // and closes it again.
 #include "secondary/secondary_host.h"
 
+#include "app/window_helpers.h"
 #include "resources/resource.h"
 
 namespace mikazuki {
@@ -18,8 +19,8 @@ constexpr DWORD kSecondaryStyle = WS_CAPTION | WS_SYSMENU;
 HWND OpenWindow(HWND owner, const SecondaryWindowRow& row) {
     HWND& kept = program.*row.window;
     kept = CreateWindowExA(row.exStyle, kDialogClassName, row.caption, kSecondaryStyle,
-                           CW_USEDEFAULT, CW_USEDEFAULT, row.width, row.height, owner, 0,
-                           GetModuleHandleA(nullptr), nullptr);
+                           CW_USEDEFAULT, CW_USEDEFAULT, Scaled(row.width), Scaled(row.height),
+                           owner, 0, GetModuleHandleA(nullptr), nullptr);
     const HWND window = kept;
     if (window == 0) return 0;
     // Without its handler the window's close would never end the nested loop.

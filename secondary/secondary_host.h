@@ -13,7 +13,7 @@ namespace mikazuki {
 struct SecondaryWindowRow {
     const char* key;  // the name OpenSecondaryWindow is asked for
     const char* caption;
-    int width;
+    int width;  // at 96 dpi
     int height;
     win::DWORD exStyle;
     win::WNDPROC handler;

@@ -47,6 +47,8 @@ constexpr DWORD kCbsSort = 0x0100;
 constexpr UINT kMfsDisabled = 0x0003;
 constexpr DWORD kNimModify = 1;
 constexpr HWND kHwndBroadcast = 0xFFFF;
+// A new DC's stretch mode.
+constexpr int kBlackOnWhite = 1;
 constexpr int kMessageBoxWidth = 300;
 constexpr int kMessageBoxHeight = 130;
 constexpr int kMessageBoxTextId = 0xFFFF;
@@ -152,6 +154,8 @@ struct GdiRec {
     HGDIOBJ bitmap = 0;    // selected into this DC
     HGDIOBJ fontSel = 0;
     HGDIOBJ brushSel = 0;
+    int stretchMode = kBlackOnWhite;  // a DC's SetStretchBltMode
+    POINT brushOrigin{0, 0};
 };
 
 struct TimerRec {
@@ -204,6 +208,7 @@ struct Desktop {
 
     int screenWidth = sim::kDefaultScreenWidth;
     int screenHeight = sim::kDefaultScreenHeight;
+    const sim::DpiMetrics* dpi = &sim::kDpiMetrics[0];
     POINT cursor{0, 0};
     bool enterDown = false;
     bool enterPressed = false;
@@ -314,6 +319,11 @@ HDC CreateCompatibleDCImpl(HDC dc);
 HGDIOBJ SelectObjectImpl(HDC dc, HGDIOBJ object);
 BOOL BitBltImpl(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
                 int sourceY, DWORD rop);
+BOOL StretchBltImpl(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
+                    int sourceY, int sourceWidth, int sourceHeight, DWORD rop);
+int SetStretchBltModeImpl(HDC dc, int mode);
+BOOL SetBrushOrgExImpl(HDC dc, int x, int y, POINT* previous);
+int GetDeviceCapsImpl(HDC dc, int index);
 BOOL DeleteDCImpl(HDC dc);
 HBITMAP LoadBitmapImpl(HINSTANCE instance, const char* name);
 HICON LoadSharedImpl(HINSTANCE instance, const char* name, GdiKind kind);

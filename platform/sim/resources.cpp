@@ -271,8 +271,8 @@ HGDIOBJ SelectObjectImpl(HDC dc, HGDIOBJ object) {
     }
 }
 
-BOOL BitBltImpl(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
-                int sourceY, DWORD rop) {
+BOOL StretchBltImpl(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
+                    int sourceY, int sourceWidth, int sourceHeight, DWORD rop) {
     GdiRec* t = Obj(target);
     GdiRec* s = Obj(source);
     if (!IsDC(t) || !IsDC(s)) return FALSE;
@@ -287,9 +287,45 @@ BOOL BitBltImpl(HDC target, int x, int y, int width, int height, HDC source, int
     b.height = height;
     b.sourceX = sourceX;
     b.sourceY = sourceY;
+    b.sourceWidth = sourceWidth;
+    b.sourceHeight = sourceHeight;
+    b.stretched = true;
+    b.stretchMode = t->stretchMode;
+    b.brushOrigin = t->brushOrigin;
     b.rop = rop;
     D().blits.push_back(b);
     return TRUE;
+}
+
+BOOL BitBltImpl(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
+                int sourceY, DWORD rop) {
+    if (!StretchBltImpl(target, x, y, width, height, source, sourceX, sourceY, width, height, rop))
+        return FALSE;
+    D().blits.back().stretched = false;
+    return TRUE;
+}
+
+int SetStretchBltModeImpl(HDC dc, int mode) {
+    constexpr int kLowestMode = 1;  // BLACKONWHITE
+    GdiRec* d = Obj(dc);
+    if (!IsDC(d) || mode < kLowestMode || mode > HALFTONE) return 0;
+    const int previous = d->stretchMode;
+    d->stretchMode = mode;
+    return previous;
+}
+
+BOOL SetBrushOrgExImpl(HDC dc, int x, int y, POINT* previous) {
+    GdiRec* d = Obj(dc);
+    if (!IsDC(d)) return FALSE;
+    if (previous) *previous = d->brushOrigin;
+    d->brushOrigin = POINT{x, y};
+    return TRUE;
+}
+
+// Every DC of this desktop is of the screen: its dpi is the system's.
+int GetDeviceCapsImpl(HDC dc, int index) {
+    if (!IsDC(Obj(dc)) || index != LOGPIXELSY) return 0;
+    return D().dpi->dpi;
 }
 
 BOOL DeleteDCImpl(HDC dc) {

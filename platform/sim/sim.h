@@ -91,6 +91,25 @@ constexpr int kListItemHeight = 13;
 // (asked 109 high, the main list becomes 98), 18 under Wine's Japanese locale
 // (92); the simulated desktop takes the Western one.
 constexpr int kSystemFontListItemHeight = 16;
+// The screen's dpi after sim::Reset, and the metrics that follow a system dpi,
+// as Wine 8 gives them (probed in a Western and a Japanese locale at 96, 120,
+// 144 and 192 dpi): the caption, a tool window's caption and the menu bar
+// grow, the frame stays 3; a list box's system-font entry is the Western
+// locale's (Japanese: 18, 23, 27, 36).
+constexpr int kDefaultDpi = 96;
+struct DpiMetrics {
+    int dpi;
+    int captionHeight;
+    int toolCaptionHeight;
+    int menuBarHeight;
+    int systemFontListItemHeight;
+};
+constexpr DpiMetrics kDpiMetrics[] = {
+    {96, kCaptionHeight, kToolCaptionHeight, kMenuBarHeight, kSystemFontListItemHeight},
+    {120, 24, 20, 24, 19},
+    {144, 28, 24, 28, 24},
+    {192, 37, 31, 37, 31},
+};
 // GetModuleHandleA(NULL).
 constexpr win::HINSTANCE kModuleInstance = 0x00400000;
 // GetSysColor(COLOR_BTNFACE), as Wine's default colours give it.
@@ -118,8 +137,13 @@ struct ProcessExit {
 // ---------------------------------------------------------------- desktop
 void Reset();
 void SetScreenSize(int width, int height);  // 0 makes the metric fail
-DWORD Now();                                // virtual milliseconds since Reset
-void SetTimeLimit(DWORD ms);                // a loop past this time throws sim::Error
+// The system dpi (GetDeviceCaps(LOGPIXELSY) of any DC) and the metrics that go
+// with it (kDpiMetrics); a dpi without a row there throws sim::Error. Windows
+// made before keep their size; their insets follow the new metrics.
+void SetSystemDpi(int dpi);
+const DpiMetrics& SystemDpiMetrics();
+DWORD Now();                  // virtual milliseconds since Reset
+void SetTimeLimit(DWORD ms);  // a loop past this time throws sim::Error
 // Lets virtual time pass without handling anything, as while the program is
 // busy inside a handler (timers fall due, actions wait for the next loop).
 void Elapse(DWORD ms);
@@ -319,6 +343,12 @@ struct Blit {
     HBITMAP sourceBitmap = 0;
     int sourceBitmapResource = 0;
     int x = 0, y = 0, width = 0, height = 0, sourceX = 0, sourceY = 0;
+    // The source's size: the target's own for BitBlt, StretchBlt's for a stretch.
+    int sourceWidth = 0, sourceHeight = 0;
+    bool stretched = false;
+    // The target's SetStretchBltMode and brush origin when it was drawn.
+    int stretchMode = 0;
+    POINT brushOrigin{0, 0};
     DWORD rop = 0;
 };
 std::vector<Blit> Blits();

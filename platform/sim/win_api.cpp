@@ -1,7 +1,10 @@
 // namespace win on the simulated desktop: every entry point records the
 // program's call (name, arguments, result) and then does the work.
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "platform/sim/desktop.h"
 
@@ -570,6 +573,19 @@ int lstrcmpA(const char* first, const char* second) {
     return call.Return(std::strcmp(first, second) > 0 ? -1 : 1);  // lower case first
 }
 
+// Arithmetic only, as KERNEL32's: not one of the calls the record keeps.
+int MulDiv(int number, int numerator, int denominator) {
+    if (denominator == 0) return -1;
+    const std::int64_t product = static_cast<std::int64_t>(number) * numerator;
+    const std::int64_t half = std::abs(static_cast<std::int64_t>(denominator)) / 2;
+    // Half the divisor the product's way, then a division that truncates:
+    // rounded half away from zero.
+    const std::int64_t result = (product + (product < 0 ? -half : half)) / denominator;
+    if (result > std::numeric_limits<int>::max() || result < std::numeric_limits<int>::min())
+        return -1;
+    return static_cast<int>(result);
+}
+
 const Failure<HINSTANCE> kGetModuleHandleAFailure{"GetModuleHandleA", 0};
 HINSTANCE GetModuleHandleA(const char* moduleName) {
     ApiCall call(kGetModuleHandleAFailure);
@@ -665,6 +681,43 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
     call.Int("sourceY", sourceY).Int("rop", rop);
     if (call.Fail()) return call.Return(kBitBltFailure.value);
     return call.Return(BitBltImpl(target, x, y, width, height, source, sourceX, sourceY, rop));
+}
+
+const Failure<BOOL> kStretchBltFailure{"StretchBlt", FALSE};
+BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
+                int sourceY, int sourceWidth, int sourceHeight, DWORD rop) {
+    ApiCall call(kStretchBltFailure);
+    call.Int("target", H(target)).Int("x", x).Int("y", y).Int("width", width);
+    call.Int("height", height).Int("source", H(source)).Int("sourceX", sourceX);
+    call.Int("sourceY", sourceY).Int("sourceWidth", sourceWidth);
+    call.Int("sourceHeight", sourceHeight).Int("rop", rop);
+    if (call.Fail()) return call.Return(kStretchBltFailure.value);
+    return call.Return(StretchBltImpl(target, x, y, width, height, source, sourceX, sourceY,
+                                      sourceWidth, sourceHeight, rop));
+}
+
+const Failure<int> kSetStretchBltModeFailure{"SetStretchBltMode", 0};
+int SetStretchBltMode(HDC dc, int mode) {
+    ApiCall call(kSetStretchBltModeFailure);
+    call.Int("dc", H(dc)).Int("mode", mode);
+    if (call.Fail()) return call.Return(kSetStretchBltModeFailure.value);
+    return call.Return(SetStretchBltModeImpl(dc, mode));
+}
+
+const Failure<BOOL> kSetBrushOrgExFailure{"SetBrushOrgEx", FALSE};
+BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous) {
+    ApiCall call(kSetBrushOrgExFailure);
+    call.Int("dc", H(dc)).Int("x", x).Int("y", y).Int("previous", previous ? 1 : 0);
+    if (call.Fail()) return call.Return(kSetBrushOrgExFailure.value);
+    return call.Return(SetBrushOrgExImpl(dc, x, y, previous));
+}
+
+const Failure<int> kGetDeviceCapsFailure{"GetDeviceCaps", 0};
+int GetDeviceCaps(HDC dc, int index) {
+    ApiCall call(kGetDeviceCapsFailure);
+    call.Int("dc", H(dc)).Int("index", index);
+    if (call.Fail()) return call.Return(kGetDeviceCapsFailure.value);
+    return call.Return(GetDeviceCapsImpl(dc, index));
 }
 
 const Failure<BOOL> kDeleteDCFailure{"DeleteDC", FALSE};

@@ -65,10 +65,11 @@ int FrameWidth(const WindowRec* w) {
 int TopInset(const WindowRec* w) {
     int inset = FrameWidth(w);
     if ((w->style & WS_CAPTION) == WS_CAPTION) {
-        inset += (w->exStyle & WS_EX_TOOLWINDOW) ? sim::kToolCaptionHeight : sim::kCaptionHeight;
+        inset +=
+            (w->exStyle & WS_EX_TOOLWINDOW) ? D().dpi->toolCaptionHeight : D().dpi->captionHeight;
     }
     if (!IsChild(w) && MenuAlive(w->menu)) {
-        inset += sim::kMenuBarHeight;
+        inset += D().dpi->menuBarHeight;
     }
     return inset;
 }
@@ -126,8 +127,9 @@ int WholeEntriesHeight(DWORD style, DWORD exStyle, int height) {
     if (style & kNoIntegralHeight) return height;
     const int edges = (exStyle & WS_EX_STATICEDGE) ? 2 : 0;
     const int inside = height - edges;
-    if (inside < sim::kSystemFontListItemHeight) return height;
-    return edges + inside / sim::kSystemFontListItemHeight * sim::kSystemFontListItemHeight;
+    const int entry = D().dpi->systemFontListItemHeight;
+    if (inside < entry) return height;
+    return edges + inside / entry * entry;
 }
 
 void MarkShown(WindowRec* w) {
@@ -802,6 +804,18 @@ void SetScreenSize(int width, int height) {
     D().screenWidth = width;
     D().screenHeight = height;
 }
+
+void SetSystemDpi(int dpi) {
+    for (const DpiMetrics& row : kDpiMetrics) {
+        if (row.dpi == dpi) {
+            D().dpi = &row;
+            return;
+        }
+    }
+    throw Error("no metrics of Wine's are known at " + std::to_string(dpi) + " dpi");
+}
+
+const DpiMetrics& SystemDpiMetrics() { return *D().dpi; }
 
 WindowState Window(HWND window) {
     WindowRec* w = Known(window);

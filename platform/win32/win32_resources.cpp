@@ -126,6 +126,10 @@ HINSTANCE GetModuleHandleA(const char* moduleName) {
     return FromNative(::GetModuleHandleW(OptionalText(moduleName, name)));
 }
 
+int MulDiv(int number, int numerator, int denominator) {
+    return ::MulDiv(number, numerator, denominator);
+}
+
 namespace {
 
 LPTOP_LEVEL_EXCEPTION_FILTER programExceptionFilter;
@@ -172,6 +176,20 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
     return ::BitBlt(ToNative<::HDC>(target), x, y, width, height, ToNative<::HDC>(source), sourceX,
                     sourceY, rop);
 }
+
+BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
+                int sourceY, int sourceWidth, int sourceHeight, DWORD rop) {
+    return ::StretchBlt(ToNative<::HDC>(target), x, y, width, height, ToNative<::HDC>(source),
+                        sourceX, sourceY, sourceWidth, sourceHeight, rop);
+}
+
+int SetStretchBltMode(HDC dc, int mode) { return ::SetStretchBltMode(ToNative<::HDC>(dc), mode); }
+
+BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous) {
+    return ::SetBrushOrgEx(ToNative<::HDC>(dc), x, y, reinterpret_cast<::POINT*>(previous));
+}
+
+int GetDeviceCaps(HDC dc, int index) { return ::GetDeviceCaps(ToNative<::HDC>(dc), index); }
 
 BOOL DeleteDC(HDC dc) { return ::DeleteDC(ToNative<::HDC>(dc)); }
 

@@ -35,7 +35,7 @@ TEST_F(StartupTest, MainWindowAppearsWithItsClassSizeAndMenuAndCloseEndsWithZero
     EXPECT_TRUE(sim::Window(seen.handle).destroyed);
 }
 
-TEST_F(StartupTest, BuildsFontsBrushMenusAndClassesInOrder) {
+TEST_F(StartupTest, ReadsTheDpiThenBuildsFontsBrushMenusAndClassesInOrder) {
     RunWith([] {});
     const sim::Val face("ＭＳ Ｐゴシック");
     const std::vector<sim::ExpectedArg> font = {
@@ -66,6 +66,9 @@ TEST_F(StartupTest, BuildsFontsBrushMenusAndClassesInOrder) {
     };
     EXPECT_TRUE(sim::MatchCalls(
         {
+            {"GetDC", {{"window", 0}}},
+            {"GetDeviceCaps", {{"index", win::LOGPIXELSY}, {"result", sim::kDefaultDpi}}},
+            {"ReleaseDC", {{"window", 0}}},
             {"CreateFontA", font},
             {"CreateFontA", font},
             {"CreateFontA", font},
@@ -82,8 +85,8 @@ TEST_F(StartupTest, BuildsFontsBrushMenusAndClassesInOrder) {
             wndclass("NORMALDLG"),
             wndclass("NORMAL0"),
         },
-        {"CreateFontA", "GetSysColor", "CreateSolidBrush", "CreateMenu", "CreatePopupMenu",
-         "InsertMenuItemA", "RegisterClassExA"}));
+        {"GetDC", "GetDeviceCaps", "ReleaseDC", "CreateFontA", "GetSysColor", "CreateSolidBrush",
+         "CreateMenu", "CreatePopupMenu", "InsertMenuItemA", "RegisterClassExA"}));
 
     // Each popup goes into the menu bar made first; each item into its own popup.
     const std::vector<sim::Call> made = sim::CallsNamed({"CreateMenu", "CreatePopupMenu"});

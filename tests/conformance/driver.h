@@ -110,5 +110,9 @@ POINT ClientOrigin(HWND window);
 // is made: it depends on the locale's fonts (16 in a Western locale, 18 in the
 // Japanese one under Wine); the simulated desktop takes the Western one.
 int SystemFontEntryHeight();
+// The dpi the desktop is set to: the simulated desktop's setting; on the real
+// system the prefix's LogPixels in the registry (the user's, else the
+// machine's fonts' default), 96 when neither is set.
+int DesktopDpi();
 
 }  // namespace driver

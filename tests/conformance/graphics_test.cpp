@@ -1,7 +1,7 @@
 // What the About window's painting and the start-up ask of the graphics
-// calls: the banner through a memory context, what can be deleted and
-// released; shared icons and cursors, the button face; the kernel's text
-// comparison and module.
+// calls: the banner through a memory context, stretched above 96 dpi, what
+// can be deleted and released; the screen's dpi and MulDiv; shared icons and
+// cursors, the button face; the kernel's text comparison and module.
 #include "resources/resource.h"
 #include "tests/conformance/conformance.h"
 
@@ -109,6 +109,80 @@ TEST_F(GraphicsTest, IconsAndCursorsAreSharedAndTheButtonFaceIsWinesDefault) {
     EXPECT_NE(arrow, 0u);
     EXPECT_EQ(LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW)), arrow);
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), kButtonFace);
+}
+
+// The program reads the screen's dpi once, from a context of the whole
+// screen, before it sizes anything: the desktop's setting. A memory context
+// and a window's say the same.
+TEST_F(GraphicsTest, TheScreensContextGivesTheDesktopsDpi) {
+    const HDC screen = GetDC(0);
+    ASSERT_NE(screen, 0u);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), driver::DesktopDpi());
+    const HDC memory = CreateCompatibleDC(screen);
+    EXPECT_EQ(GetDeviceCaps(memory, LOGPIXELSY), driver::DesktopDpi());
+    DeleteDC(memory);
+    const HWND w = MakeTop("dpi");
+    const HDC window = GetDC(w);
+    EXPECT_EQ(GetDeviceCaps(window, LOGPIXELSY), driver::DesktopDpi());
+    EXPECT_EQ(ReleaseDC(w, window), 1);
+    EXPECT_EQ(ReleaseDC(0, screen), 1);
+}
+
+// Every size of the program goes through MulDiv: the product in 64 bits,
+// rounded half away from zero (negative offsets and font heights too); -1 for
+// a zero divisor or a result no int holds.
+TEST_F(GraphicsTest, MulDivRoundsHalfAwayFromZero) {
+    struct Row {
+        int number, numerator, denominator;
+        int result;
+    };
+    const Row rows[] = {
+        {425, 96, 96, 425},     {425, 120, 96, 531},
+        {15, 120, 96, 19},      {-15, 120, 96, -19},
+        {-12, 144, 96, -18},    {-150, 120, 96, -188},
+        {1, 120, 96, 1},        {2, 144, 96, 3},
+        {-2, 144, 96, -3},      {5, 1, -2, -3},
+        {-5, 1, -2, 3},         {0, 144, 96, 0},
+        {3, 1, 0, -1},          {0x7FFFFFFF, 2, 2, 0x7FFFFFFF},
+        {0x7FFFFFFF, 2, 1, -1}, {-0x7FFFFFFF - 1, 1, -1, -1},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(MulDiv(row.number, row.numerator, row.denominator), row.result)
+            << row.number << " * " << row.numerator << " / " << row.denominator;
+    }
+}
+
+// Above 96 dpi the About window stretches its larger banner with halftone
+// averaging: the mode answers the one before (a new context's is not
+// halftone), the brush origin is set after it, and the stretch draws.
+TEST_F(GraphicsTest, TheLargeBannerIsStretchedWithHalftone) {
+    constexpr int kLargeWidth = 300;
+    constexpr int kLargeHeight = 60;
+    const HWND w = MakeTop("stretch");
+    const HDC dc = GetDC(w);
+    const HDC memory = CreateCompatibleDC(dc);
+    const HBITMAP large =
+        LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_BANNER_LARGE));
+    ASSERT_NE(large, 0u) << "the program's bitmap resource";
+    const HGDIOBJ old = SelectObject(memory, large);
+    const int before = SetStretchBltMode(dc, HALFTONE);
+    EXPECT_NE(before, 0);
+    EXPECT_NE(before, HALFTONE);
+    EXPECT_EQ(SetStretchBltMode(dc, HALFTONE), HALFTONE);
+    EXPECT_EQ(SetStretchBltMode(0, HALFTONE), 0) << "no context";
+    POINT origin{-1, -1};
+    EXPECT_TRUE(SetBrushOrgEx(dc, 0, 0, &origin));
+    EXPECT_EQ(origin.x, 0);
+    EXPECT_EQ(origin.y, 0);
+    EXPECT_TRUE(SetBrushOrgEx(dc, 0, 0, nullptr));
+    EXPECT_TRUE(StretchBlt(dc, 0, 0, 250, 50, memory, 0, 0, kLargeWidth, kLargeHeight, SRCCOPY));
+    EXPECT_TRUE(StretchBlt(dc, 0, 0, 400, 80, memory, 0, 0, kLargeWidth, kLargeHeight, SRCCOPY));
+    EXPECT_FALSE(StretchBlt(dc, 0, 0, 400, 80, 0, 0, 0, kLargeWidth, kLargeHeight, SRCCOPY))
+        << "no source";
+    SelectObject(memory, old);
+    EXPECT_TRUE(DeleteDC(memory));
+    EXPECT_TRUE(DeleteObject(large));
+    EXPECT_EQ(ReleaseDC(w, dc), 1);
 }
 
 // The program tells its two secondary windows apart by lstrcmpA's 0; the

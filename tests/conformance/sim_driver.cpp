@@ -86,6 +86,8 @@ HWND ActiveWindow() {
 
 POINT ClientOrigin(HWND window) { return sim::ClientOrigin(window); }
 
-int SystemFontEntryHeight() { return sim::kSystemFontListItemHeight; }
+int SystemFontEntryHeight() { return sim::SystemDpiMetrics().systemFontListItemHeight; }
+
+int DesktopDpi() { return sim::SystemDpiMetrics().dpi; }
 
 }  // namespace driver

@@ -486,6 +486,32 @@ POINT ClientOrigin(HWND window) {
     return POINT{origin.x, origin.y};
 }
 
+namespace {
+
+// A REG_DWORD of the registry, or 0 when it is not there.
+int RegistryNumber(::HKEY root, const wchar_t* key, const wchar_t* name) {
+    ::HKEY opened = nullptr;
+    if (::RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return 0;
+    ::DWORD value = 0;
+    ::DWORD type = 0;
+    ::DWORD size = sizeof value;
+    const bool read = ::RegQueryValueExW(opened, name, nullptr, &type,
+                                         reinterpret_cast<::BYTE*>(&value), &size) == ERROR_SUCCESS;
+    ::RegCloseKey(opened);
+    return read && type == REG_DWORD ? static_cast<int>(value) : 0;
+}
+
+}  // namespace
+
+int DesktopDpi() {
+    constexpr int kDefaultDpi = 96;
+    if (const int user = RegistryNumber(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels"))
+        return user;
+    if (const int machine = RegistryNumber(HKEY_CURRENT_CONFIG, L"Software\\Fonts", L"LogPixels"))
+        return machine;
+    return kDefaultDpi;
+}
+
 int SystemFontEntryHeight() {
     constexpr int kSide = 100;
     const ::HWND list = ::CreateWindowExW(0, L"LISTBOX", L"", WS_POPUP, 0, 0, kSide, kSide, nullptr,

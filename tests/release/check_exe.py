@@ -1,20 +1,56 @@
 #!/usr/bin/env python3
 """Checks the outside of a built mikazuki.exe, as a Windows user meets it.
 
-It must be a GUI program for 32-bit Windows that loads no DLL beyond the
-system's own (SHELL32 is loaded on first use, not imported), with ASLR and NX
-on, carry no link time and no machine path, and carry the version block that
-Explorer shows: Japanese and English texts, the project's version and the
-licence's copyright line.
+It must be a GUI program for 32-bit Windows of at most 100 KB that loads no
+DLL beyond the system's own (SHELL32 is loaded on first use, not imported),
+with ASLR and NX on, carry no link time and no machine path, declare system
+dpi awareness in its manifest (not per-monitor: it scales once, at start-up),
+and carry the version block that Explorer shows: Japanese and English texts,
+the project's version and the licence's copyright line.
 """
 import argparse
+import os
 import sys
+import xml.etree.ElementTree as ElementTree
 
 import pefile
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"}
 JAPANESE_BLOCK = "041103a4"  # language 0x0411, code page 932
 ENGLISH_BLOCK = "040904b0"  # language 0x0409, Unicode
+MOST_BYTES = 100 * 1024
+MANIFEST_TYPE = 24
+PROCESS_MANIFEST_ID = 1
+ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
+SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+
+
+def process_manifest(pe):
+    """The text of the process's manifest resource, or None."""
+    resources = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
+    for kind in resources.entries if resources else []:
+        if kind.id != MANIFEST_TYPE:
+            continue
+        for name in kind.directory.entries:
+            if name.id == PROCESS_MANIFEST_ID:
+                data = name.directory.entries[0].data.struct
+                return pe.get_data(data.OffsetToData, data.Size).decode("utf-8")
+    return None
+
+
+def dpi_faults(manifest):
+    if manifest is None:
+        return ["no process manifest"]
+    root = ElementTree.fromstring(manifest)
+    settings = root.findall("%sapplication/%swindowsSettings" % (ASM_V3, ASM_V3))
+    aware = [e.text.strip() for s in settings for e in s.findall(SETTINGS_2005 + "dpiAware")]
+    faults = []
+    if aware != ["true"]:
+        faults.append("the manifest's dpiAware is %r, not one 'true'" % aware)
+    if any(s.findall(SETTINGS_2016 + "dpiAwareness") for s in settings):
+        faults.append("the manifest asks for per-monitor dpi awareness")
+    return faults
 
 
 def version_blocks(pe):
@@ -113,6 +149,9 @@ def check(exe_path, version, licence_path, machine_paths):
             parts[0] << 16 | parts[1], parts[2] << 16):
         faults.append("the fixed file version is not %s" % version)
 
+    if len(data) > MOST_BYTES:
+        faults.append("%d bytes, more than %d" % (len(data), MOST_BYTES))
+    faults += dpi_faults(process_manifest(pe))
     return imported, faults
 
 
@@ -126,6 +165,7 @@ def main():
     args = parser.parse_args()
     imported, faults = check(args.exe, args.version, args.license, args.machine_path)
     print("%s imports: %s" % (args.exe, ", ".join(imported)))
+    print("%s size: %d bytes" % (args.exe, os.path.getsize(args.exe)))
     for fault in faults:
         print("rejected: " + fault)
     sys.exit(1 if faults else 0)

@@ -145,6 +145,54 @@ TEST_F(WindowsTest, DefaultPlacementAndChildrenInTheClientArea) {
     EXPECT_EQ(r.left, 200 + sim::kFrameWidth + 9);
 }
 
+// The system dpi: what the screen's context says, the caption, a tool
+// window's caption and the menu bar as Wine 8 grows them (the frame stays),
+// and a list box's whole entries of the system font, Western locale; each
+// figure as a probe under Wine gave it. sim::Reset goes back to 96.
+TEST_F(WindowsTest, TheSystemDpiGivesWinesMetricsAtIt) {
+    struct Row {
+        int dpi;
+        int captionInset, toolInset, menuInset;  // frame + caption (+ menu bar)
+        int listAsked, listMade;                 // WS_EX_STATICEDGE
+    };
+    const Row rows[] = {
+        {96, 22, 19, 41, 109, 98},
+        {120, 27, 23, 51, 136, 135},
+        {144, 31, 27, 59, 164, 146},
+        {192, 40, 34, 77, 218, 188},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.dpi);
+        sim::Reset();
+        RegisterTestClass();
+        sim::SetSystemDpi(row.dpi);
+        const HDC screen = GetDC(0);
+        EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), row.dpi);
+        ReleaseDC(0, screen);
+        const HWND plain = MakeTop("plain");
+        const HWND tool = MakeTop("tool", kTopStyle, 0, {100, 100, 400, 300}, WS_EX_TOOLWINDOW);
+        const HWND withMenu = MakeTop("menu");
+        SetMenu(withMenu, CreateMenu());
+        for (const auto& [window, inset] : {std::pair{plain, row.captionInset},
+                                            {tool, row.toolInset},
+                                            {withMenu, row.menuInset}}) {
+            RECT r{};
+            GetWindowRect(window, &r);
+            EXPECT_EQ(sim::ClientOrigin(window).x - r.left, sim::kFrameWidth);
+            EXPECT_EQ(sim::ClientOrigin(window).y - r.top, inset);
+        }
+        const HWND list =
+            CreateWindowExA(WS_EX_STATICEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE, 0, 0, 200,
+                            row.listAsked, plain, 0, sim::kModuleInstance, nullptr);
+        RECT r{};
+        GetWindowRect(list, &r);
+        EXPECT_EQ(r.bottom - r.top, row.listMade);
+    }
+    sim::Reset();
+    EXPECT_EQ(sim::SystemDpiMetrics().dpi, sim::kDefaultDpi);
+    EXPECT_THROW(sim::SetSystemDpi(100), sim::Error) << "no figures of Wine's at 100 dpi";
+}
+
 LRESULT ReplacementProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_USER) return 77;
     return DefWindowProcA(window, message, wParam, lParam);

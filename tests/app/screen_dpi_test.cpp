@@ -1,0 +1,291 @@
+// The layout scaled to the screen's dpi: the dpi read once at start-up, every
+// window, control and font its 96-dpi self through MulDiv, nothing outside its
+// parent, whole entries in the main list, the banner drawn at its scaled size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/app/program_fixture.h"
+
+namespace mikazuki {
+namespace {
+
+constexpr int kStaticEdges = 2;  // WS_EX_STATICEDGE, top and bottom
+
+// A window as the desktop made it, with its client area and its children.
+struct WindowSeen {
+    sim::WindowState window;
+    win::POINT clientOrigin{};
+    std::vector<sim::WindowState> children;
+};
+
+WindowSeen See(win::HWND window) {
+    WindowSeen seen;
+    seen.window = sim::Window(window);
+    seen.clientOrigin = sim::ClientOrigin(window);
+    for (const win::HWND child : sim::Children(window)) seen.children.push_back(sim::Window(child));
+    return seen;
+}
+
+// The child of that id as the desktop made it.
+sim::WindowState ChildSeen(const WindowSeen& window, int id) {
+    for (const sim::WindowState& child : window.children) {
+        if (child.id == id) return child;
+    }
+    ADD_FAILURE() << "no child " << id;
+    return {};
+}
+
+int Width(const win::RECT& r) { return r.right - r.left; }
+int Height(const win::RECT& r) { return r.bottom - r.top; }
+
+// Where a window's centre lies from the screen's (twice the distance, so
+// that it stays whole).
+win::POINT DoubledOffsetFromScreenCentre(const win::RECT& r) {
+    return {r.left + r.right - sim::kDefaultScreenWidth,
+            r.top + r.bottom - sim::kDefaultScreenHeight};
+}
+
+// One run of the program at a dpi: the main window, then the About window,
+// then the mini window, each looked at while open.
+struct ProgramRun {
+    std::vector<sim::Call> creations;  // CreateWindowExA, in order
+    std::vector<std::int64_t> fontHeights;
+    WindowSeen main, about, mini;
+    std::vector<sim::Blit> blits;
+    std::vector<sim::Call> record;
+};
+
+ProgramRun RunAt(int dpi) {
+    sim::Reset();
+    ResetProgramState();
+    sim::SetSystemDpi(dpi);
+    ProgramRun run;
+    sim::At(100, [&] {
+        run.main = See(ProgramTest::MainWindow());
+        user::ChooseMenuItem(IDM_ABOUT);
+    });
+    sim::At(200, [&] {
+        run.about = See(program.aboutWindow);
+        run.blits = sim::Blits();
+        user::Close(program.aboutWindow);
+    });
+    sim::At(300, [] { user::ChooseMenuItem(IDM_MINI_WINDOW); });
+    sim::At(400, [&] {
+        run.mini = See(program.miniWindow);
+        user::Close(program.miniWindow);
+    });
+    user::ScheduleClose(500);
+    EXPECT_EQ(0, sim::RunProgram(ProgramEntry));
+    run.creations = sim::CallsNamed({"CreateWindowExA"});
+    for (const sim::Call& c : sim::CallsNamed({"CreateFontA"}))
+        run.fontHeights.push_back(c.Int("height"));
+    run.record = sim::Calls();
+    return run;
+}
+
+struct DpiRow {
+    int dpi;
+    int bannerResource;  // the rendering drawn
+    bool stretched;      // false: copied as it is
+    int sourceWidth, sourceHeight;
+};
+
+void PrintTo(const DpiRow& row, std::ostream* os) { *os << row.dpi << " dpi"; }
+
+class ScreenDpiTest : public ProgramTest, public ::testing::WithParamInterface<DpiRow> {
+  protected:
+    static int Scaled(std::int64_t valueAt96) {
+        return win::MulDiv(static_cast<int>(valueAt96), GetParam().dpi, kBaseDpi);
+    }
+};
+
+TEST_P(ScreenDpiTest, EveryWindowControlAndFontIsItsNinetySixDpiSelfScaled) {
+    const ProgramRun base = RunAt(kBaseDpi);
+    const ProgramRun run = RunAt(GetParam().dpi);
+
+    ASSERT_EQ(base.creations.size(), run.creations.size());
+    ASSERT_EQ(base.creations.size(), 3u + 10u + 6u + 3u) << "three windows and their controls";
+    for (std::size_t i = 0; i < run.creations.size(); ++i) {
+        const sim::Call& was = base.creations[i];
+        const sim::Call& is = run.creations[i];
+        SCOPED_TRACE(is.ToString());
+        EXPECT_EQ(was.Text("className"), is.Text("className"));
+        EXPECT_EQ(was.Int("menu"), is.Int("menu"));
+        for (const char* arg : {"x", "y", "width", "height"}) {
+            const std::int64_t at96 = was.Int(arg);
+            // The system's default place stays the system's to choose.
+            const std::int64_t expected = at96 == win::CW_USEDEFAULT ? at96 : Scaled(at96);
+            EXPECT_EQ(is.Int(arg), expected) << arg;
+        }
+    }
+
+    ASSERT_EQ(3u, run.fontHeights.size());
+    for (std::size_t i = 0; i < run.fontHeights.size(); ++i) {
+        EXPECT_EQ(run.fontHeights[i], Scaled(base.fontHeights[i]));
+    }
+
+    for (const auto& [was, is] :
+         {std::pair{&base.main, &run.main}, std::pair{&base.about, &run.about},
+          std::pair{&base.mini, &run.mini}}) {
+        SCOPED_TRACE(is->window.title);
+        EXPECT_EQ(Width(is->window.rect), Scaled(Width(was->window.rect)));
+        EXPECT_EQ(Height(is->window.rect), Scaled(Height(was->window.rect)));
+        const win::RECT client{is->clientOrigin.x, is->clientOrigin.y,
+                               is->window.rect.right - sim::kFrameWidth,
+                               is->window.rect.bottom - sim::kFrameWidth};
+        ASSERT_FALSE(is->children.empty());
+        for (const sim::WindowState& child : is->children) {
+            SCOPED_TRACE(child.id);
+            EXPECT_GE(child.rect.left, client.left);
+            EXPECT_GE(child.rect.top, client.top);
+            EXPECT_LE(child.rect.right, client.right);
+            EXPECT_LE(child.rect.bottom, client.bottom);
+        }
+    }
+
+    // Centred as at 96 dpi, the offsets scaled (to within the centring's rounding).
+    for (const auto& [was, is] :
+         {std::pair{&base.main, &run.main}, std::pair{&base.about, &run.about}}) {
+        SCOPED_TRACE(is->window.title);
+        const win::POINT wasOffset = DoubledOffsetFromScreenCentre(was->window.rect);
+        const win::POINT isOffset = DoubledOffsetFromScreenCentre(is->window.rect);
+        const win::POINT wasPlace{wasOffset.x + Width(was->window.rect),
+                                  wasOffset.y + Height(was->window.rect)};
+        const win::POINT isPlace{isOffset.x + Width(is->window.rect),
+                                 isOffset.y + Height(is->window.rect)};
+        // wasPlace / 2 is the offset the program gave at 96 dpi.
+        EXPECT_LE(std::abs(isPlace.x - 2 * Scaled(wasPlace.x / 2)), 2);
+        EXPECT_LE(std::abs(isPlace.y - 2 * Scaled(wasPlace.y / 2)), 2);
+    }
+}
+
+TEST_P(ScreenDpiTest, TheMainListShowsWholeEntriesOfItsNewHeight) {
+    const ProgramRun run = RunAt(GetParam().dpi);
+    const sim::Call* asked = nullptr;
+    for (const sim::Call& c : run.creations) {
+        if (c.Int("menu") == IDC_MAIN_LIST) asked = &c;
+    }
+    ASSERT_NE(asked, nullptr);
+    const int height = Height(ChildSeen(run.main, IDC_MAIN_LIST).rect);
+    const int entry = sim::SystemDpiMetrics().systemFontListItemHeight;
+    EXPECT_EQ((height - kStaticEdges) % entry, 0) << height;
+    EXPECT_GE((height - kStaticEdges) / entry, 5) << "room for five entries at any dpi";
+    EXPECT_LE(height, asked->Int("height"));
+    EXPECT_GT(height + entry, asked->Int("height")) << "as many entries as fit";
+}
+
+TEST_P(ScreenDpiTest, TheBannerIsDrawnAtTheScaledSizeFromTheRightRendering) {
+    const ProgramRun base = RunAt(kBaseDpi);
+    const ProgramRun run = RunAt(GetParam().dpi);
+    ASSERT_EQ(1u, base.blits.size());
+    ASSERT_EQ(1u, run.blits.size());
+    const sim::Blit& b = run.blits[0];
+    const sim::WindowState banner = ChildSeen(run.about, IDC_BANNER);
+    EXPECT_EQ(b.targetWindow, banner.handle);
+    EXPECT_EQ(b.width, Scaled(base.blits[0].width));
+    EXPECT_EQ(b.height, Scaled(base.blits[0].height));
+    EXPECT_EQ(b.width, Width(banner.rect)) << "the whole banner control";
+    EXPECT_EQ(b.height, Height(banner.rect));
+    EXPECT_EQ(b.sourceBitmapResource, GetParam().bannerResource);
+    EXPECT_EQ(b.sourceWidth, GetParam().sourceWidth);
+    EXPECT_EQ(b.sourceHeight, GetParam().sourceHeight);
+    EXPECT_EQ(b.stretched, GetParam().stretched);
+    if (!GetParam().stretched) return;
+    EXPECT_EQ(b.stretchMode, win::HALFTONE);
+    EXPECT_EQ(b.brushOrigin.x, 0);
+    EXPECT_EQ(b.brushOrigin.y, 0);
+    // The paint of 96 dpi, with the mode, the brush origin and the stretch in
+    // the copy's place.
+    const std::vector<std::string> names = {"BeginPaint",
+                                            "GetDlgItem",
+                                            "GetDC",
+                                            "CreateCompatibleDC",
+                                            "LoadBitmapA",
+                                            "SelectObject",
+                                            "SetStretchBltMode",
+                                            "SetBrushOrgEx",
+                                            "StretchBlt",
+                                            "BitBlt",
+                                            "ReleaseDC",
+                                            "DeleteDC",
+                                            "DeleteObject",
+                                            "EndPaint"};
+    std::vector<std::string> painted;
+    bool inPaint = false;
+    for (const sim::Call& c : run.record) {
+        if (c.name == "BeginPaint") inPaint = true;
+        if (inPaint && std::find(names.begin(), names.end(), c.name) != names.end())
+            painted.push_back(c.name);
+        if (c.name == "EndPaint") inPaint = false;
+    }
+    const std::vector<std::string> expected = {
+        "BeginPaint",   "GetDlgItem",        "GetDC",         "CreateCompatibleDC", "LoadBitmapA",
+        "SelectObject", "SetStretchBltMode", "SetBrushOrgEx", "StretchBlt",         "ReleaseDC",
+        "DeleteDC",     "DeleteObject",      "EndPaint"};
+    EXPECT_EQ(painted, expected);
+    for (const sim::Call& c : run.record) {
+        if (c.name == "SetStretchBltMode" || c.name == "SetBrushOrgEx") {
+            EXPECT_EQ(c.Int("dc"), static_cast<std::int64_t>(b.target)) << "the banner's context";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ScreenDpiTest,
+                         ::testing::Values(DpiRow{96, IDB_BANNER, false, 200, 40},
+                                           DpiRow{120, IDB_BANNER_LARGE, true, 300, 60},
+                                           DpiRow{144, IDB_BANNER_LARGE, false, 300, 60},
+                                           DpiRow{192, IDB_BANNER_LARGE, true, 300, 60}),
+                         [](const ::testing::TestParamInfo<DpiRow>& info) {
+                             return "At" + std::to_string(info.param.dpi);
+                         });
+
+class ScreenDpiReadTest : public ProgramTest {};
+
+// Read once, from the screen's context, before the first font; the context
+// given back.
+TEST_F(ScreenDpiReadTest, TheDpiIsReadOnceBeforeTheFontsAndTheContextGivenBack) {
+    const ProgramRun run = RunAt(144);
+    const std::vector<sim::Call> reads =
+        sim::Without(sim::UpToFirst(run.record, "CreateFontA"), {"SetUnhandledExceptionFilter"});
+    EXPECT_TRUE(sim::MatchCallList(
+        reads, {
+                   {"GetDC", {{"window", 0}}},
+                   {"GetDeviceCaps", {{"index", win::LOGPIXELSY}, {"result", 144}}},
+                   {"ReleaseDC", {{"window", 0}}},
+                   {"CreateFontA", {{"height", -18}}},
+               }));
+    EXPECT_EQ(reads[0].result, reads[1].Int("dc"));
+    EXPECT_EQ(reads[0].result, reads[2].Int("dc"));
+    int screenReads = 0;
+    for (const sim::Call& c : run.record) screenReads += c.name == "GetDeviceCaps" ? 1 : 0;
+    EXPECT_EQ(1, screenReads) << "not again for the About or the mini window";
+    EXPECT_EQ(0, sim::LiveObjects(sim::Object::WindowDC));
+}
+
+// A read that fails leaves the program at 96 dpi: every size today's.
+TEST_F(ScreenDpiReadTest, AFailedReadCountsAsNinetySixDpi) {
+    for (const char* failing : {"GetDC", "GetDeviceCaps"}) {
+        SCOPED_TRACE(failing);
+        sim::Reset();
+        ResetProgramState();
+        sim::SetSystemDpi(192);
+        sim::FailCall(failing);
+        sim::WindowState main;
+        sim::At(100, [&] { main = sim::Window(MainWindow()); });
+        user::ScheduleClose(200);
+        EXPECT_EQ(0, Run());
+        EXPECT_EQ(425, Width(main.rect));
+        EXPECT_EQ(300, Height(main.rect));
+        for (const sim::Call& c : sim::CallsNamed({"CreateFontA"})) EXPECT_EQ(-12, c.Int("height"));
+        EXPECT_EQ(sim::CallsNamed({"ReleaseDC"}).size(), std::string(failing) == "GetDC" ? 0u : 1u)
+            << "a context that was got is given back";
+    }
+}
+
+}  // namespace
+}  // namespace mikazuki
