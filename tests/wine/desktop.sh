@@ -2,12 +2,12 @@
 # Starts or stops the X display and the Wine shell desktop that the real-platform
 # tests play in.
 #
-#   desktop.sh start STATE_DIR   (WINEPREFIX must be set)
+#   desktop.sh start STATE_DIR [WIDTHxHEIGHT]   (WINEPREFIX must be set)
 #   desktop.sh stop STATE_DIR
 #
 # start: Xvfb on the first free display from :90 up, a persistent wineserver and
-# Wine's explorer as the 1024 x 768 shell desktop (taskbar and notification
-# area). The display number goes to STATE_DIR/display, the process ids to
+# Wine's explorer as the shell desktop (taskbar and notification area), 1024 x
+# 768 unless another size is given (the prefix's, make_prefix.sh --desktop). The display number goes to STATE_DIR/display, the process ids to
 # STATE_DIR/*.pid, the logs to STATE_DIR/*.log. stop ends what start began.
 set -euo pipefail
 
@@ -18,8 +18,13 @@ export WINEPREFIX
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 
-readonly width=1024
-readonly height=768
+size=${3:-1024x768}
+if ! [[ "$size" =~ ^([0-9]+)x([0-9]+)$ ]]; then
+    echo "desktop: the size $size is not WIDTHxHEIGHT" >&2
+    exit 1
+fi
+readonly width=${BASH_REMATCH[1]}
+readonly height=${BASH_REMATCH[2]}
 readonly first_display=90
 readonly last_display=140
 

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Makes a Wine prefix in which Mikazuki looks as it does on a Japanese desktop:
-# every program runs inside one 1024 x 768 shell desktop (taskbar, notification
-# area), and the program's face name is served by the IPA P Gothic font.
+# every program runs inside one shell desktop (taskbar, notification area), 1024
+# x 768 unless asked otherwise, and the program's face name is served by the IPA
+# P Gothic font.
 #
-#   make_prefix.sh [--fresh] [--arch win32|win64] PREFIX [URL_HANDLER_EXE]
+#   make_prefix.sh [--fresh] [--arch win32|win64] [--dpi N] [--desktop WxH] PREFIX
+#                  [URL_HANDLER_EXE]
 #
 # --fresh           remove PREFIX first (the tests' throwaway prefix).
 # --arch            win32 (the default): 32-bit Windows. win64: 64-bit Windows,
 #                   where 32-bit programs such as Mikazuki run under WoW64.
+# --dpi             the screen's dpi (the user's LogPixels); without it Wine's 96.
+# --desktop         the shell desktop's size, 1024x768 unless given (desktop.sh
+#                   must be started with the same).
 # URL_HANDLER_EXE   a Windows program (Unix path) that the shell starts, with the
 #                   address as its argument, whenever an http or https address is
 #                   opened; without it the prefix keeps Wine's own browser.
@@ -16,10 +21,14 @@ set -euo pipefail
 
 fresh=0
 arch=win32
+dpi=""
+desktop=1024x768
 while [ $# -gt 0 ]; do
     case "$1" in
         --fresh) fresh=1; shift ;;
         --arch) arch=${2:?--arch needs win32 or win64}; shift 2 ;;
+        --dpi) dpi=${2:?--dpi needs a number}; shift 2 ;;
+        --desktop) desktop=${2:?--desktop needs WIDTHxHEIGHT}; shift 2 ;;
         *) break ;;
     esac
 done
@@ -27,7 +36,15 @@ case "$arch" in
     win32|win64) ;;
     *) echo "make_prefix: unknown --arch $arch" >&2; exit 1 ;;
 esac
-prefix=${1:?usage: make_prefix.sh [--fresh] [--arch win32|win64] PREFIX [URL_HANDLER_EXE]}
+if [ -n "$dpi" ] && ! [[ "$dpi" =~ ^[1-9][0-9]*$ ]]; then
+    echo "make_prefix: --dpi $dpi is not a number" >&2
+    exit 1
+fi
+if ! [[ "$desktop" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]]; then
+    echo "make_prefix: --desktop $desktop is not WIDTHxHEIGHT" >&2
+    exit 1
+fi
+prefix=${1:?usage: make_prefix.sh [--fresh] [--arch win32|win64] [--dpi N] [--desktop WxH] PREFIX [URL_HANDLER_EXE]}
 url_handler=${2:-}
 
 case "$prefix" in
@@ -82,7 +99,12 @@ win_path() {
 {
     printf 'Windows Registry Editor Version 5.00\r\n\r\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="shell"\r\n\r\n'
-    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"shell"="1024x768"\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"shell"="%s"\r\n\r\n' "$desktop"
+    if [ -n "$dpi" ]; then
+        # The user's setting wins over the machine's default of 96; programs
+        # started afterwards see it.
+        printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n' "$dpi"
+    fi
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
     printf '"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"MS PGothic"="IPAPGothic"\r\n'
     # Tahoma takes its Japanese glyphs from MS UI Gothic, as on Windows: menus
@@ -114,7 +136,10 @@ check() {
     fi
 }
 check 'HKCU\Software\Wine\Explorer' Desktop shell
-check 'HKCU\Software\Wine\Explorer\Desktops' shell 1024x768
+check 'HKCU\Software\Wine\Explorer\Desktops' shell "$desktop"
+if [ -n "$dpi" ]; then
+    check 'HKCU\Control Panel\Desktop' LogPixels "$(printf '0x%x' "$dpi")"
+fi
 check 'HKCU\Software\Wine\Fonts\Replacements' 'MS PGothic' IPAPGothic
 check 'HKCU\Software\Wine\Fonts\Replacements' 'MS UI Gothic' IPAGothic
 check 'HKCU\Software\Wine\WineDbg' ShowCrashDialog 0x0

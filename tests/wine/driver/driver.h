@@ -154,6 +154,7 @@ struct Options {
     int expectedCodePage = 0;  // 0: any
     int windowsBits = 0;       // 32 or 64: the Windows this run must be in; 0: any
     int targetBits = 0;        // 32 or 64: what the target program must be; 0: any
+    int dpi = 0;               // the screen's dpi the prefix is set to; 0: not given
 };
 
 const Options& Opts();

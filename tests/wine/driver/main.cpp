@@ -1,6 +1,6 @@
 // mikazuki_driver.exe SCENARIO --mikazuki EXE --target EXE [--shots DIR]
 //                    [--url-log FILE] [--probe DLL] [--codepage N]
-//                    [--windows-bits 32|64] [--target-bits 32|64]
+//                    [--windows-bits 32|64] [--target-bits 32|64] [--dpi N]
 // Runs one scenario; exit code 0 when it passed. Paths may be Unix paths.
 #include <cwchar>
 
@@ -24,7 +24,7 @@ std::wstring WindowsPath(const std::wstring& path) {
 void Usage() {
     Log(L"usage: mikazuki_driver.exe SCENARIO --mikazuki EXE --target EXE [--shots DIR] "
         L"[--url-log FILE] [--probe DLL] [--codepage N] [--windows-bits 32|64] "
-        L"[--target-bits 32|64]");
+        L"[--target-bits 32|64] [--dpi N]");
     Log(L"scenarios:");
     for (const Scenario& s : Scenarios()) Log(std::wstring(L"  ") + s.name + L": " + s.summary);
 }
@@ -61,6 +61,8 @@ int wmain(int argc, wchar_t** argv) {
             options.windowsBits = _wtoi(value.c_str());
         } else if (arg == L"--target-bits") {
             options.targetBits = _wtoi(value.c_str());
+        } else if (arg == L"--dpi") {
+            options.dpi = _wtoi(value.c_str());
         } else {
             Log(L"unknown argument " + arg);
             Usage();

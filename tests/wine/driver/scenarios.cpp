@@ -72,11 +72,36 @@ const ControlSeen kAboutControls[] = {
     {IDC_ABOUT_EDITION, L"Static", L"Edition", {130, 31, 130 + 50, 31 + 12}},
 };
 
-// Each control of a window: there, visible, of its class, with its text, at its place.
+// The screen's dpi the program scales its 96-dpi layout to.
+constexpr int kBaseDpi = 96;
+
+// A place and size of the 96-dpi layout as the program makes it at dpi: left,
+// top, width and height each scaled.
+RECT ScaledRect(const RECT& r, int dpi) {
+    const int left = MulDiv(r.left, dpi, kBaseDpi);
+    const int top = MulDiv(r.top, dpi, kBaseDpi);
+    return RECT{left, top, left + MulDiv(r.right - r.left, dpi, kBaseDpi),
+                top + MulDiv(r.bottom - r.top, dpi, kBaseDpi)};
+}
+
+// Height of a list box entry in the system font, which a list box is made
+// whole entries of.
+int SystemFontEntryHeight() {
+    HWND list = CreateWindowExW(0, L"LISTBOX", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    DestroyWindow(list);
+    return height;
+}
+
+// Each control of a window: there, visible, of its class, with its text, at
+// its place (the 96-dpi one scaled to dpi), inside the window's client area.
 template <size_t N>
-void CheckControls(HWND window, const ControlSeen (&controls)[N]) {
+void CheckControls(HWND window, const ControlSeen (&controls)[N], int dpi = kBaseDpi) {
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
+    RECT client{};
+    GetClientRect(window, &client);
     for (const ControlSeen& c : controls) {
         std::wstring name = L"control " + std::to_wstring(c.id);
         HWND control = GetDlgItem(window, c.id);
@@ -86,7 +111,11 @@ void CheckControls(HWND window, const ControlSeen (&controls)[N]) {
         ExpectEqual(name + L" text", c.text, ControlText(window, c.id));
         RECT r = WindowRect(control);
         OffsetRect(&r, -origin.x, -origin.y);
-        RECT expected = c.client;
+        ExpectTrue(
+            name + L" at " + RectText(r) + L" lies inside the client area " + RectText(client),
+            r.left >= client.left && r.top >= client.top && r.right <= client.right &&
+                r.bottom <= client.bottom);
+        RECT expected = ScaledRect(c.client, dpi);
         if (c.height == Height::kWholeEntries) {
             int entry = static_cast<int>(SendTo(control, LB_GETITEMHEIGHT, 0, 0));
             RECT inside{};
@@ -96,6 +125,11 @@ void CheckControls(HWND window, const ControlSeen (&controls)[N]) {
                            L" px high, no more than asked, and shows " + std::to_wstring(rows) +
                            L" entries of " + std::to_wstring(entry) + L" px (6 or more)",
                        r.bottom <= expected.bottom && rows >= 6);
+            const int systemEntry = SystemFontEntryHeight();
+            ExpectTrue(name + L" is " + std::to_wstring(inside.bottom) +
+                           L" px inside its edge: whole entries of the system font's " +
+                           std::to_wstring(systemEntry) + L" px",
+                       systemEntry > 0 && inside.bottom % systemEntry == 0);
             expected.bottom = r.bottom;
         } else if (c.height == Height::kDropDown) {
             ExpectTrue(name + L" (closed) is no higher than asked", r.bottom <= expected.bottom);
@@ -567,6 +601,96 @@ void About() {
     CloseMikazukiByUser(m);
 }
 
+// ---- The system dpi -----------------------------------------------------------
+
+constexpr SIZE kMainWindowSize = {kMainWindowRect.right - kMainWindowRect.left,
+                                  kMainWindowRect.bottom - kMainWindowRect.top};
+constexpr SIZE kAboutWindowSize = {kAboutWindowRect.right - kAboutWindowRect.left,
+                                   kAboutWindowRect.bottom - kAboutWindowRect.top};
+// The centring's offsets at 96 dpi: the main window 150 pixels up and left,
+// the About window 100 up.
+constexpr POINT kMainCentreOffset = {-150, -150};
+constexpr POINT kAboutCentreOffset = {0, -100};
+
+// The prefix's dpi, which --dpi names (144 for wine144_scaled_layout).
+int ScaledDpi() {
+    if (Opts().dpi <= kBaseDpi) Fail(L"no --dpi above 96 given");
+    return Opts().dpi;
+}
+
+int Scaled(int valueAt96) { return MulDiv(valueAt96, ScaledDpi(), kBaseDpi); }
+
+// A window of the 96-dpi size scaled, centred on the screen, then moved by the
+// offset scaled.
+void ExpectScaledAndCentred(const std::wstring& name, HWND window, SIZE sizeAt96,
+                            POINT offsetAt96) {
+    const int width = Scaled(sizeAt96.cx);
+    const int height = Scaled(sizeAt96.cy);
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2 + Scaled(offsetAt96.x);
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2 + Scaled(offsetAt96.y);
+    ExpectEqual(name + L": its 96-dpi size scaled, centred, moved by the offset scaled",
+                RectText(RECT{left, top, left + width, top + height}),
+                RectText(WindowRect(window)));
+}
+
+void ScaledLayout() {
+    const int dpi = ScaledDpi();
+    Step(L"the desktop is at " + std::to_wstring(dpi) + L" dpi");
+    HDC screen = GetDC(nullptr);
+    ExpectEqual(L"the screen's dpi", dpi, GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    const std::wstring titles[] = {L"メモ帳 - 買い物リスト", L"Calculator",
+                                   std::wstring(L"Notes ") + kSeparator + L" draft"};
+    Mikazuki m = StartMikazuki();
+    Step(L"read the main window");
+    ExpectScaledAndCentred(L"the main window", m.main, kMainWindowSize, kMainCentreOffset);
+    CheckControls(m.main, kMainControls, dpi);
+
+    // The targets right of the main window, clear of it.
+    const RECT main = WindowRect(m.main);
+    std::vector<TargetRow> rows;
+    for (int i = 0; i < 3; ++i) {
+        const LONG top = main.top + 150 * i;
+        rows.push_back({titles[i], RECT{main.right + 40, top, main.right + 420, top + 120}});
+    }
+    Targets t = StartTargets(rows);
+    for (int i = 0; i < 3; ++i) CaptureByUser(m, t.windows[i], titles[i], i);
+    PickEntry(m, 1);
+    MoveMouse(POINT{main.right + 20, main.bottom + 40});
+    const std::wstring suffix = L"_" + std::to_wstring(dpi) + L"dpi";
+    TakeScreenshot(L"main_window" + suffix, main);
+
+    ChooseMenuItem(m, 1, 0);
+    HWND about = WaitForSecondaryWindow(m, L"Version Information");
+    Step(L"read the About window");
+    ExpectScaledAndCentred(L"the About window", about, kAboutWindowSize, kAboutCentreOffset);
+    CheckControls(about, kAboutControls, dpi);
+    RECT banner = ControlRect(about, IDC_BANNER);
+    RECT rightHalf = banner;
+    rightHalf.left = (banner.left + banner.right) / 2;
+    WaitFor(
+        L"the banner's picture fills the banner, its right half too (many colours)",
+        [&] { return ColoursIn(rightHalf) >= 8; }, 3000);
+    TakeScreenshot(L"about_window" + suffix, WindowRect(about));
+    Click(Centre(ControlRect(about, IDC_ABOUT_CLOSE)));
+    WaitFor(L"the About window is gone", [&] { return !IsWindow(about); });
+
+    ChooseMenuItem(m, 0, 0);
+    HWND mini = WaitForSecondaryWindow(m, L"縮小");
+    Step(L"read the mini window");
+    WaitFor(L"the main window is hidden", [&] { return !IsWindowVisible(m.main); });
+    const RECT place = WindowRect(mini);
+    ExpectEqual(L"the mini window: its 96-dpi size scaled",
+                RectText(RECT{place.left, place.top, place.left + Scaled(kMiniWindowSize.cx),
+                              place.top + Scaled(kMiniWindowSize.cy)}),
+                RectText(place));
+    CheckControls(mini, kMiniControls, dpi);
+    Click(CloseBoxPoint(mini));
+    WaitFor(L"the mini window is gone", [&] { return !IsWindow(mini); });
+    WaitFor(L"the main window is back", [&] { return IsWindowVisible(m.main) != FALSE; });
+    CloseMikazukiByUser(m);
+}
+
 // ---- Hostile windows ----------------------------------------------------------
 
 // Long enough that a call waiting for the hung program misses every deadline
@@ -760,6 +884,10 @@ const std::vector<Scenario>& Scenarios() {
         {L"capture_into_mini", L"a capture while the mini window is open reaches its list",
          CaptureIntoMini},
         {L"about", L"the About window: texts, place, banner address, closing", About},
+        {L"scaled_layout",
+         L"at the --dpi of the prefix: every window and control its 96-dpi size and place "
+         L"scaled, inside its window, the banner whole; screenshots of the main and About windows",
+         ScaledLayout},
         {L"hung_target",
          L"a target that stops reading messages: captured, hidden, shown, Mikazuki closed, "
          L"every click taken within 1 s",
