@@ -8,7 +8,7 @@
 //
 // Conventions of the simulated desktop, for the tests that rely on them:
 // - Every test starts with sim::Reset(): no windows, clock 0, empty record,
-//   no icons, Enter up, cursor at (0, 0), screen 1024 x 768.
+//   no icons, Enter up, cursor at (0, 0), screen 1024 x 768 at 96 dpi.
 // - Handles are non-zero, never reused within one desktop, and taken from one
 //   counter for windows, menus and graphics objects alike.
 // - A top-level window created with CW_USEDEFAULT is placed at
