@@ -287,5 +287,38 @@ TEST_F(ScreenDpiReadTest, AFailedReadCountsAsNinetySixDpi) {
     }
 }
 
+// A stretch of the banner that fails leaves the paint as clean as a good one:
+// no context or bitmap alive, the About window open and closing as ever.
+class BannerStretchTest : public ProgramTest {};
+
+TEST_F(BannerStretchTest, AFailedStretchLeavesNothingAlive) {
+    for (const char* failing : {"SetStretchBltMode", "SetBrushOrgEx", "StretchBlt"}) {
+        SCOPED_TRACE(failing);
+        sim::Reset();
+        ResetProgramState();
+        sim::SetSystemDpi(120);
+        bool aboutOpen = false;
+        int alive = -1;
+        sim::At(100, [failing] {
+            sim::FailCall(failing);
+            user::ChooseMenuItem(IDM_ABOUT);
+        });
+        sim::At(200, [&] {
+            aboutOpen = sim::IsWindow(program.aboutWindow);
+            alive = sim::LiveObjects(sim::Object::WindowDC) +
+                    sim::LiveObjects(sim::Object::PaintDC) +
+                    sim::LiveObjects(sim::Object::MemoryDC) + sim::LiveObjects(sim::Object::Bitmap);
+            user::Close(program.aboutWindow);
+        });
+        user::ScheduleClose(300);
+        EXPECT_EQ(0, Run());
+        EXPECT_TRUE(aboutOpen);
+        EXPECT_EQ(0, alive);
+        int failed = 0;
+        for (const sim::Call& c : sim::Calls()) failed += c.injectedFailure ? 1 : 0;
+        EXPECT_EQ(1, failed) << "the paint reached the call";
+    }
+}
+
 }  // namespace
 }  // namespace mikazuki
