@@ -43,8 +43,8 @@ sim::WindowState ChildSeen(const WindowSeen& window, int id) {
 int Width(const win::RECT& r) { return r.right - r.left; }
 int Height(const win::RECT& r) { return r.bottom - r.top; }
 
-// Where a window's centre lies from the screen's (twice the distance, so
-// that it stays whole).
+// Where a window's centre lies from the screen's, twice over so that it stays
+// whole: twice the offset by which the program moved the centred window.
 win::POINT DoubledOffsetFromScreenCentre(const win::RECT& r) {
     return {r.left + r.right - sim::kDefaultScreenWidth,
             r.top + r.bottom - sim::kDefaultScreenHeight};
@@ -152,15 +152,11 @@ TEST_P(ScreenDpiTest, EveryWindowControlAndFontIsItsNinetySixDpiSelfScaled) {
     for (const auto& [was, is] :
          {std::pair{&base.main, &run.main}, std::pair{&base.about, &run.about}}) {
         SCOPED_TRACE(is->window.title);
-        const win::POINT wasOffset = DoubledOffsetFromScreenCentre(was->window.rect);
-        const win::POINT isOffset = DoubledOffsetFromScreenCentre(is->window.rect);
-        const win::POINT wasPlace{wasOffset.x + Width(was->window.rect),
-                                  wasOffset.y + Height(was->window.rect)};
-        const win::POINT isPlace{isOffset.x + Width(is->window.rect),
-                                 isOffset.y + Height(is->window.rect)};
-        // wasPlace / 2 is the offset the program gave at 96 dpi.
-        EXPECT_LE(std::abs(isPlace.x - 2 * Scaled(wasPlace.x / 2)), 2);
-        EXPECT_LE(std::abs(isPlace.y - 2 * Scaled(wasPlace.y / 2)), 2);
+        // Twice the offset the program gave, to within the centring's truncation.
+        const win::POINT was2 = DoubledOffsetFromScreenCentre(was->window.rect);
+        const win::POINT is2 = DoubledOffsetFromScreenCentre(is->window.rect);
+        EXPECT_LE(std::abs(is2.x - 2 * Scaled(was2.x / 2)), 2) << was2.x << " " << is2.x;
+        EXPECT_LE(std::abs(is2.y - 2 * Scaled(was2.y / 2)), 2) << was2.y << " " << is2.y;
     }
 }
 
