@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sim/dpi_metrics.h"
 #include "platform/sim/win_names.h"
 
 namespace sim {
@@ -91,25 +92,15 @@ constexpr int kListItemHeight = 13;
 // (asked 109 high, the main list becomes 98), 18 under Wine's Japanese locale
 // (92); the simulated desktop takes the Western one.
 constexpr int kSystemFontListItemHeight = 16;
-// The screen's dpi after sim::Reset, and the metrics that follow a system dpi,
-// as Wine 8 gives them (probed in a Western and a Japanese locale at 96, 120,
-// 144 and 192 dpi): the caption, a tool window's caption and the menu bar
-// grow, the frame stays 3; a list box's system-font entry is the Western
-// locale's (Japanese: 18, 23, 27, 36).
+// The screen's dpi after sim::Reset; the metrics that follow a system dpi are
+// the rows of kDpiMetrics (platform/sim/dpi_metrics.h), the first of them the
+// constants above.
 constexpr int kDefaultDpi = 96;
-struct DpiMetrics {
-    int dpi;
-    int captionHeight;
-    int toolCaptionHeight;
-    int menuBarHeight;
-    int systemFontListItemHeight;
-};
-constexpr DpiMetrics kDpiMetrics[] = {
-    {96, kCaptionHeight, kToolCaptionHeight, kMenuBarHeight, kSystemFontListItemHeight},
-    {120, 24, 20, 24, 19},
-    {144, 28, 24, 28, 24},
-    {192, 37, 31, 37, 31},
-};
+static_assert(kDpiMetrics[0].dpi == kDefaultDpi && kDpiMetrics[0].captionHeight == kCaptionHeight &&
+                  kDpiMetrics[0].toolCaptionHeight == kToolCaptionHeight &&
+                  kDpiMetrics[0].menuBarHeight == kMenuBarHeight &&
+                  kDpiMetrics[0].systemFontListItemHeight == kSystemFontListItemHeight,
+              "the 96-dpi row is the desktop's own metrics");
 // GetModuleHandleA(NULL).
 constexpr win::HINSTANCE kModuleInstance = 0x00400000;
 // GetSysColor(COLOR_BTNFACE), as Wine's default colours give it.

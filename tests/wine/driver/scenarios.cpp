@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "platform/sim/dpi_metrics.h"
 #include "resources/resource.h"
 #include "tests/wine/driver/mikazuki_user.h"
 
@@ -639,6 +640,21 @@ void ScaledLayout() {
     HDC screen = GetDC(nullptr);
     ExpectEqual(L"the screen's dpi", dpi, GetDeviceCaps(screen, LOGPIXELSY));
     ReleaseDC(nullptr, screen);
+    Step(L"Wine's metrics at this dpi are the simulated desktop's");
+    const sim::DpiMetrics* metrics = nullptr;
+    for (const sim::DpiMetrics& row : sim::kDpiMetrics) {
+        if (row.dpi == dpi) metrics = &row;
+    }
+    if (!metrics) Fail(L"the simulated desktop has no metrics at this dpi");
+    ExpectEqual(L"caption", metrics->captionHeight, GetSystemMetrics(SM_CYCAPTION));
+    ExpectEqual(L"tool window's caption", metrics->toolCaptionHeight,
+                GetSystemMetrics(SM_CYSMCAPTION));
+    ExpectEqual(L"menu bar", metrics->menuBarHeight, GetSystemMetrics(SM_CYMENU));
+    ExpectEqual(L"frame", 3, GetSystemMetrics(SM_CXFIXEDFRAME));
+    ExpectEqual(L"a list box's entry in the system font",
+                GetACP() == 932 ? metrics->japaneseSystemFontListItemHeight
+                                : metrics->systemFontListItemHeight,
+                SystemFontEntryHeight());
     const std::wstring titles[] = {L"メモ帳 - 買い物リスト", L"Calculator",
                                    std::wstring(L"Notes ") + kSeparator + L" draft"};
     Mikazuki m = StartMikazuki();
