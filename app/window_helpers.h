@@ -8,6 +8,10 @@
 
 namespace mikazuki {
 
+// The main window's class: a process that has a top-level window of it is a
+// running Mikazuki.
+inline constexpr char kMainClassName[] = "NORMAL0";
+
 // One child control of a window's table.
 struct ControlRow {
     int id;
