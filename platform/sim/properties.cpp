@@ -36,6 +36,23 @@ BOOL EnumDescendants(std::vector<HWND> children, win::WNDENUMPROC callback, win:
     return TRUE;
 }
 
+// The name of the window's class as the system registered it, whatever
+// spelling made the window: the system's controls as Win32 names them.
+std::string RegisteredClassName(const WindowRec* w) {
+    static const std::pair<const char*, const char*> kSystemNames[] = {{"button", "Button"},
+                                                                       {"static", "Static"},
+                                                                       {"listbox", "ListBox"},
+                                                                       {"combobox", "ComboBox"}};
+    const ClassRec* c = FindClassRec(w->className);
+    if (!c) return w->className;
+    if (c->system) {
+        for (const auto& [key, name] : kSystemNames) {
+            if (c->key == key) return name;
+        }
+    }
+    return c->record.name;
+}
+
 // The window's property of that name; null when it has none or is gone.
 const Handle* FindProperty(HWND window, const char* name) {
     WindowRec* w = Win(window);
@@ -96,7 +113,7 @@ int GetClassNameA(HWND window, char* buffer, int size) {
     if (call.Fail()) return call.Return(kGetClassNameAFailure.value);
     WindowRec* w = Win(window);
     if (!w || !buffer || size <= 0) return call.Return(0);
-    const int copied = CopyWholeCharacters(w->className, buffer, size);
+    const int copied = CopyWholeCharacters(RegisteredClassName(w), buffer, size);
     call.OutText("out.text", buffer);
     return call.Return(copied);
 }
