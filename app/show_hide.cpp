@@ -62,7 +62,7 @@ void ApplyToListedWindow(HWND window, ListSource source, ListCommand command) {
     std::free(label);
     if (slot < 0) return;
 
-    ShowWindow(CapturedHandleAt(slot), ChosenShowCommand(command));
+    ShowCapturedWindow(CapturedHandleAt(slot), ChosenShowCommand(command));
 }
 
 }  // namespace mikazuki

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 
 #include "app/main_window.h"
+#include "app/orphaned_windows.h"
 #include "app/program_state.h"
 #include "app/shared_resources.h"
 #include "app/window_helpers.h"
@@ -17,7 +18,6 @@ using namespace win;
 namespace {
 
 const char kDialogClassName[] = "NORMALDLG";
-const char kMainClassName[] = "NORMAL0";
 const char kCreationCaption[] = "PaneSweeper";
 constexpr DWORD kMainWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
@@ -80,6 +80,7 @@ LONG RestoreWindowsOnCrash(void*) {
 
 void ProgramEntry() {
     SetUnhandledExceptionFilter(RestoreWindowsOnCrash);
+    ShowOrphanedWindows();
     CreateSharedResources();
     RegisterDialogClass();
     program.versionText[0] = '\0';

@@ -14,6 +14,10 @@ namespace mikazuki {
 constexpr int kBaseDpi = 96;
 int Scaled(int valueAt96Dpi);
 
+// The main window's class: a process that has a top-level window of it is a
+// running Mikazuki.
+inline constexpr char kMainClassName[] = "NORMAL0";
+
 // One child control of a window's table, its place and size at 96 dpi.
 struct ControlRow {
     int id;

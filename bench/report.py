@@ -45,6 +45,8 @@ def main():
     def versus_floor(name, metric, limit, scale=1.0, digits=2):
         m = median(values, "mikazuki", metric)
         f = median(values, "floor", metric)
+        if m is None and f is None:
+            return  # not measured in this run (bench/run.sh --startup-only)
         ratio = m / f if m is not None and f else None
         met = ratio is not None and ratio <= limit
         rows.append([name,
@@ -68,6 +70,8 @@ def main():
     def flat(name, empty_metric, full_metric, digits=2):
         e = median(values, "mikazuki", empty_metric)
         full = median(values, "mikazuki", full_metric)
+        if e is None and full is None:
+            return  # not measured in this run
         ratio = full / e if e and full is not None else None
         met = ratio is not None and ratio <= FLAT_LIMIT
         rows.append([name,
@@ -98,6 +102,10 @@ def main():
                  "startup_visible_ms", 1.10, digits=1)
     info("3. start-up: launch until the program answers a message (ms)", "startup_ready_ms",
          digits=1)
+    versus_floor("3. start-up among 500 other windows: launch until the main window is "
+                 "visible (ms)", "crowd_startup_visible_ms", 1.10, digits=1)
+    info("3. start-up among 500 other windows: launch until the program answers a message "
+         "(ms)", "crowd_startup_ready_ms", digits=1)
     # 4. Captures.
     flat("4. capture, Enter until the success message is shown (ms): empty → 1000 entries",
          "capture_first100_ms", "capture_full_first100_ms", digits=1)

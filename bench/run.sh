@@ -7,7 +7,12 @@
 # entries, opening the mini window with 1000 entries (the floor: a drop-down
 # list filled with the same 1000 labels), and the size of the exe.
 #
-#   bench/run.sh [--rounds N] [--idle SECONDS] [--captures N] [--build DIR]
+#   bench/run.sh [--rounds N] [--idle SECONDS] [--captures N] [--build DIR] [--startup-only]
+#
+# The start-up is also measured with 500 more windows on the desktop (hidden,
+# half top-level, each with a child): Mikazuki's start-up looks through every
+# window for what a forced end left hidden. --startup-only measures the
+# start-up alone.
 #
 # Defaults: 3 rounds, 30 s of idle per program and round, 1000 captures, the
 # Windows build in build/bench. Every figure of every round goes to
@@ -25,6 +30,9 @@ side_opens=30
 # Extra starts per program and round, taking turns: start-up times scatter by
 # some 20 ms from one start to the next.
 startups=5
+# Other windows on the desktop for the second start-up figure.
+crowd_windows=500
+startup_only=0
 build="$root/build/bench"
 # Start-up work (first font use, caches) is over by then.
 readonly settle_seconds=3
@@ -35,7 +43,8 @@ while [ $# -gt 0 ]; do
         --idle) idle_seconds=$2; shift 2 ;;
         --captures) captures=$2; shift 2 ;;
         --build) build=$2; shift 2 ;;
-        *) echo "usage: bench/run.sh [--rounds N] [--idle SECONDS] [--captures N] [--build DIR]" >&2
+        --startup-only) startup_only=1; shift ;;
+        *) echo "usage: bench/run.sh [--rounds N] [--idle SECONDS] [--captures N] [--build DIR] [--startup-only]" >&2
            exit 2 ;;
     esac
 done
@@ -136,22 +145,27 @@ drive() {
     tr -d '\r' <"$said"
 }
 
-# Start-up alone: each program started and closed again, in turns.
+# Start-up alone: each program started and closed again, in turns, on the
+# desktop as it is and with $crowd_windows more windows (figures crowd_*).
 startup_turns() {
-    local round=$1 i program exe out key value windows_pid
+    local round=$1 i program exe out key value windows_pid others tag
     for i in $(seq "$startups"); do
-        for program in mikazuki floor; do
-            exe=$mikazuki_exe
-            [ "$program" = floor ] && exe=$floor_exe
-            out=$(drive start "$(windows_path "$exe")")
-            windows_pid=""
-            while IFS='=' read -r key value; do
-                case "$key" in
-                    windows_pid) windows_pid=$value ;;
-                    startup_*) record "$round" "$program" "$key" "$value" ;;
-                esac
-            done <<<"$out"
-            drive close "$windows_pid" >/dev/null
+        for others in 0 "$crowd_windows"; do
+            tag=""
+            [ "$others" = 0 ] || tag=crowd_
+            for program in mikazuki floor; do
+                exe=$mikazuki_exe
+                [ "$program" = floor ] && exe=$floor_exe
+                out=$(drive start "$(windows_path "$exe")" "$others")
+                windows_pid=""
+                while IFS='=' read -r key value; do
+                    case "$key" in
+                        windows_pid) windows_pid=$value ;;
+                        startup_*) record "$round" "$program" "$tag$key" "$value" ;;
+                    esac
+                done <<<"$out"
+                drive close "$windows_pid" >/dev/null
+            done
         done
     done
 }
@@ -220,8 +234,9 @@ run_one() {
 }
 
 for round in $(seq "$rounds"); do
-    log "round $round: start-up, $startups times each"
+    log "round $round: start-up, $startups times each, alone and among $crowd_windows windows"
     startup_turns "$round"
+    [ "$startup_only" = 1 ] && continue
     run_one "$round" mikazuki "$mikazuki_exe"
     run_one "$round" floor "$floor_exe"
 done
@@ -247,7 +262,7 @@ side_by_side() {
         esac
     done <<<"$out"
 }
-side_by_side
+[ "$startup_only" = 1 ] || side_by_side
 
 record 0 mikazuki exe_bytes "$(stat -c %s "$mikazuki_exe")"
 record 0 floor exe_bytes "$(stat -c %s "$floor_exe")"

@@ -7,6 +7,7 @@
 namespace mikazuki {
 
 const char kLabelSeparator[] = "/\\/";
+const char kHiddenByProperty[] = "Mikazuki.HiddenBy";
 
 namespace {
 
@@ -40,8 +41,18 @@ void CommitCandidateHandle() {
 // the first index past the end, read as 0 all the same.
 void RestoreAllCapturedWindows() {
     for (std::int32_t i = 0; i <= capturedCount; ++i) {
-        win::ShowWindow(CapturedHandleAt(i), win::SW_SHOWNORMAL);
+        ShowCapturedWindow(CapturedHandleAt(i), win::SW_SHOWNORMAL);
     }
+}
+
+// Marked before it hides, so that no moment finds it hidden and unmarked;
+// unmarked after the show, for the same reason.
+void ShowCapturedWindow(win::HWND window, int command) {
+    if (window != 0 && command == win::SW_HIDE) {
+        win::SetPropA(window, kHiddenByProperty, win::GetCurrentProcessId());
+    }
+    win::ShowWindow(window, command);
+    if (window != 0 && command != win::SW_HIDE) win::RemovePropA(window, kHiddenByProperty);
 }
 
 void ClearCapturedWindows() {

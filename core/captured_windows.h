@@ -27,6 +27,14 @@ void CommitCandidateHandle();
 // Shows every captured window again, slot count included (which holds no window).
 void RestoreAllCapturedWindows();
 
+// The property a window carries while the program hides it, its value the
+// hiding process's id: a window still carrying it after that process ended
+// was left hidden by a forced end (see app/orphaned_windows.h).
+extern const char kHiddenByProperty[];  // "Mikazuki.HiddenBy"
+// ShowWindow for the user's hide and show: the property goes on before a hide
+// request and comes off after any other. Handle 0 gets the request alone.
+void ShowCapturedWindow(win::HWND window, int command);
+
 // Room for the decimal text of any value NumberToText takes, with its NUL.
 constexpr std::size_t kNumberTextSize = 21;
 // Room a label needs beyond its title: the separator, the index and the NUL.

@@ -341,4 +341,20 @@ BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data);
 HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file, const char* parameters,
                         const char* directory, int showCommand);
 
+// Window properties, processes and the enumeration of windows. A window the
+// program hides carries a property naming the hiding process, so that a later
+// start can show what a forced end left hidden.
+using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
+BOOL SetPropA(HWND window, const char* name, Handle data);
+Handle GetPropA(HWND window, const char* name);
+Handle RemovePropA(HWND window, const char* name);
+BOOL IsWindowVisible(HWND window);
+int GetClassNameA(HWND window, char* buffer, int size);
+DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);
+DWORD GetCurrentProcessId();
+// Top-level windows, hidden ones included; stops when the callback gives FALSE.
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam);
+// Every descendant of parent: each child, then its own descendants.
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam);
+
 }  // namespace win

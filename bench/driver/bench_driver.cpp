@@ -2,10 +2,13 @@
 // program) on the Wine desktop and prints what it measured as "key=value"
 // lines for bench/run.sh.
 //
-//   mikazuki_bench_driver.exe start EXE
+//   mikazuki_bench_driver.exe start EXE [OTHER_WINDOWS]
 //       Starts EXE and measures the start-up: launch until its main window
 //       (class NORMAL0, caption "Mikazuki Ver." and the version) is visible,
 //       and until the program answers a message. Leaves the program running.
+//       With OTHER_WINDOWS, that many more windows stand on the desktop
+//       meanwhile, hidden, half of them top-level and each with one child, as
+//       the windows of other programs that Mikazuki's start-up looks through.
 //   mikazuki_bench_driver.exe work KIND WINDOWS_PID LINUX_PID WINESERVER_PID
 //                                 [CAPTURES EXTRA OPENS]
 //       KIND is "mikazuki" or "floor". For mikazuki: CAPTURES captures through
@@ -35,6 +38,7 @@
 #include <vector>
 
 #include "bench/bench_protocol.h"
+#include "bench/bench_windows.h"
 #include "resources/resource.h"
 #include "resources/version.h"
 
@@ -77,16 +81,7 @@ void Say(const char* key, long long value) {
 
 // ---------------------------------------------------------------- clock
 
-double NowMs() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+using bench::NowMs;
 
 // Polls every millisecond until the condition holds; false after the deadline.
 template <typename Condition>
@@ -339,7 +334,8 @@ void CloseProgram(const Program& p) {
     Say("exit_code", static_cast<long long>(code));
 }
 
-int Start(const std::wstring& exe) {
+int Start(const std::wstring& exe, int otherWindows) {
+    if (otherWindows > 0 && !bench::MakeCrowd(otherWindows)) Die("cannot make the other windows");
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -605,7 +601,9 @@ int SideBySide(DWORD programPid, long programLinuxPid, DWORD floorPid, long floo
 
 int wmain(int argc, wchar_t** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 1024);
-    if (argc >= 3 && std::wstring(argv[1]) == L"start") return Start(argv[2]);
+    if (argc >= 3 && std::wstring(argv[1]) == L"start") {
+        return Start(argv[2], argc > 3 ? _wtoi(argv[3]) : 0);
+    }
     if (argc >= 3 && std::wstring(argv[1]) == L"close") {
         CloseProgram(FindProgram(static_cast<DWORD>(_wtoi(argv[2]))));
         return 0;
@@ -623,7 +621,7 @@ int wmain(int argc, wchar_t** argv) {
                           _wtoi(argv[7]), _wtoi(argv[8]));
     }
     std::printf(
-        "usage: mikazuki_bench_driver.exe start EXE\n"
+        "usage: mikazuki_bench_driver.exe start EXE [OTHER_WINDOWS]\n"
         "       mikazuki_bench_driver.exe work KIND WINDOWS_PID LINUX_PID WINESERVER_PID "
         "[CAPTURES EXTRA OPENS]\n"
         "       mikazuki_bench_driver.exe side-by-side PROGRAM_WINDOWS_PID PROGRAM_LINUX_PID "

@@ -103,6 +103,8 @@ struct WindowRec {
     bool destroying = false;
     bool minimized = false;
     bool foreign = false;
+    DWORD process = sim::kProgramProcessId;
+    std::map<std::string, Handle> properties;  // by lower-case name
     bool needsPaint = false;
     WNDPROC proc = nullptr;
     LONG_PTR userData = 0;
@@ -236,6 +238,8 @@ struct Desktop {
     int failableCalls = 0;
     std::optional<UINT> exitCode;
     win::LPTOP_LEVEL_EXCEPTION_FILTER exceptionFilter = nullptr;
+    sim::CrashEnd crashEnd = sim::CrashEnd::kNone;
+    std::function<void(const sim::Call&)> callHook;
 };
 
 Desktop& D();
@@ -361,6 +365,8 @@ class ApiCall {
     ApiCall& Name(const char* name, const char* resourceName);  // number or text
     // True when the program's call is to fail now (recorded as failed).
     bool Fail();
+    // Runs the test's call hook (sim::SetCallHook) with the call as recorded so far.
+    void Hook();
     template <typename T>
     T Return(T value) {
         if (recorded_) SetResult(static_cast<std::int64_t>(value));

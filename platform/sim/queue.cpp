@@ -463,16 +463,30 @@ std::optional<UINT> ExitCode() { return D().exitCode; }
 
 void CrashProgram(UINT exceptionCode) {
     Desktop& d = D();
+    LONG answer = win::EXCEPTION_CONTINUE_SEARCH;
     if (d.exceptionFilter) {
         // The filter is the program's own code: its calls are the program's.
         const int saved = d.depth;
         d.depth = 0;
-        d.exceptionFilter(nullptr);
+        answer = d.exceptionFilter(nullptr);
         d.depth = saved;
+    }
+    switch (answer) {
+        case win::EXCEPTION_CONTINUE_SEARCH:
+            d.crashEnd = CrashEnd::kHandedToSystem;
+            break;
+        case win::EXCEPTION_EXECUTE_HANDLER:
+            d.crashEnd = CrashEnd::kSwallowed;
+            break;
+        default:
+            throw Error("the exception filter answered " + std::to_string(answer) +
+                        ": the faulting code would run and fault again");
     }
     d.exitCode = exceptionCode;
     throw ProcessExit{exceptionCode};
 }
+
+CrashEnd LastCrashEnd() { return D().crashEnd; }
 
 int RunProgram(void (*entry)()) {
     try {

@@ -94,6 +94,15 @@ ApiCall& ApiCall::Name(const char* name, const char* resourceName) {
 
 bool ApiCall::Fail() { return recorded_ && failable_ && fail_; }
 
+void ApiCall::Hook() {
+    const sim::Call* call = Record();
+    if (!call || !D().callHook) return;
+    const sim::Call seen = *call;
+    const std::function<void(const sim::Call&)> hook = D().callHook;
+    TestScope scope;
+    hook(seen);
+}
+
 sim::Call* ApiCall::Record() {
     Desktop& d = D();
     if (!recorded_ || clears_ != d.callClears || index_ >= d.calls.size()) return nullptr;

@@ -107,6 +107,10 @@ constexpr win::HINSTANCE kModuleInstance = 0x00400000;
 constexpr win::COLORREF kButtonFaceColor = 0x00F5F5F5;
 // Class name of message boxes.
 constexpr const char* kMessageBoxClass = "#32770";
+// GetCurrentProcessId of the program, and the process of a foreign window
+// unless its info names one; thread ids are the process's plus one.
+constexpr DWORD kProgramProcessId = 0x0A10;
+constexpr DWORD kForeignProcessId = 0x0F20;
 // Virtual time after which a loop stops with sim::Error unless changed.
 constexpr DWORD kDefaultTimeLimit = 10 * 60 * 1000;
 
@@ -162,8 +166,14 @@ int QuitCode();
 std::optional<UINT> ExitCode();  // set once win::ExitProcess ran
 // The program dies of an unhandled exception: the filter it installed with
 // SetUnhandledExceptionFilter runs (its calls are recorded), then the process
-// ends with the exception's code, as sim::ProcessExit.
+// ends with the exception's code, as sim::ProcessExit. The filter's answer
+// decides what comes then: EXCEPTION_CONTINUE_SEARCH (or no filter) hands the
+// crash on to the system, whose error report and debugger come;
+// EXCEPTION_EXECUTE_HANDLER swallows it, and the process ends without them;
+// EXCEPTION_CONTINUE_EXECUTION would fault again and throws sim::Error.
 [[noreturn]] void CrashProgram(UINT exceptionCode = 0xC0000005);
+enum class CrashEnd { kNone, kHandedToSystem, kSwallowed };
+CrashEnd LastCrashEnd();  // kNone until a crash
 
 // ---------------------------------------------------------------- windows
 struct WindowState {
@@ -182,6 +192,7 @@ struct WindowState {
     bool minimized = false;
     bool topmost = false;
     bool foreign = false;
+    DWORD process = 0;  // GetWindowThreadProcessId's process id
     HMENU menu = 0;
     HFONT font = 0;
     HICON smallIcon = 0;
@@ -217,6 +228,7 @@ struct ForeignWindowInfo {
     int id = 0;
     bool topmost = false;
     bool enabled = true;
+    DWORD processId = 0;  // 0: the parent's, or kForeignProcessId for a top-level window
 };
 HWND AddForeignWindow(const ForeignWindowInfo& info);
 void SetForeignVisible(HWND window, bool visible);
@@ -225,6 +237,20 @@ void DestroyForeign(HWND window);
 // The next GetWindowTextLengthA of the window answers with the current title,
 // then the title becomes newTitle (the window was re-titled in between).
 void ChangeTitleAfterLengthQuery(HWND window, const std::string& newTitle);
+
+struct Call;
+// Window properties, by name (case-insensitive, as the system's atoms are).
+// SetProperty puts one on a window as another program, or a process long
+// gone, did; the reads give what the window carries now, destroyed windows
+// none.
+void SetProperty(HWND window, const std::string& name, win::Handle value);
+std::optional<win::Handle> Property(HWND window, const std::string& name);
+std::size_t PropertyCount(HWND window);
+// Runs as test code at each recorded program call of ShowWindow and of the
+// property, process and enumeration calls, before it does its work (the call
+// as recorded so far: its name and arguments), e.g. to make a window vanish
+// in the middle of a scan. An empty function removes it.
+void SetCallHook(std::function<void(const Call&)> hook);
 
 // ---------------------------------------------------------------- classes
 struct ClassRecord {

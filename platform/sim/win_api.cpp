@@ -200,6 +200,7 @@ UINT RegisterWindowMessageA(const char* name) {
 BOOL ShowWindow(HWND window, int command) {
     ApiCall call("ShowWindow");
     call.Int("window", H(window)).Int("command", command);
+    call.Hook();
     return call.Return(ShowWindowImpl(window, command));
 }
 

@@ -94,4 +94,8 @@ constexpr int IDOK = 1;
 // Shell.
 constexpr WPARAM ICON_BIG = 1;
 
+// Answers of an unhandled-exception filter besides EXCEPTION_CONTINUE_SEARCH.
+constexpr LONG EXCEPTION_EXECUTE_HANDLER = 1;
+constexpr LONG EXCEPTION_CONTINUE_EXECUTION = -1;
+
 }  // namespace win

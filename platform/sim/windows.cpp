@@ -835,6 +835,7 @@ WindowState Window(HWND window) {
     s.minimized = w->minimized;
     s.topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
     s.foreign = w->foreign;
+    s.process = w->process;
     s.menu = w->menu;
     s.font = w->font;
     s.smallIcon = w->smallIcon;
@@ -906,6 +907,10 @@ HWND AddForeignWindow(const ForeignWindowInfo& info) {
                              static_cast<HMENU>(info.id), 0, nullptr, true, info.handle);
     }
     if (!h) throw Error("could not place the foreign window");
+    WindowRec* w = Win(h);
+    w->process = info.processId != 0 ? info.processId
+                 : info.parent       ? Win(info.parent)->process
+                                     : kForeignProcessId;
     return h;
 }
 

@@ -49,6 +49,34 @@ inline void AppendControlCreation(const ControlRow& row, win::HWND parent, win::
          {{"window", control}, {"message", win::WM_SETFONT}, {"wParam", font}, {"lParam", 0}}});
 }
 
+// The calls of one show or hide request of the user's (or of the restore): a
+// hidden window is marked with the program's process id before the request,
+// a shown one unmarked after it; handle 0 gets the request alone.
+inline void AppendShowRequest(win::HWND window, int command,
+                              std::vector<sim::ExpectedCall>* expected) {
+    const char* const name = "Mikazuki.HiddenBy";
+    if (window != 0 && command == win::SW_HIDE) {
+        expected->push_back({"GetCurrentProcessId", {}});
+        expected->push_back(
+            {"SetPropA", {{"window", window}, {"name", name}, {"data", sim::kProgramProcessId}}});
+    }
+    expected->push_back({"ShowWindow", {{"window", window}, {"command", command}}});
+    if (window != 0 && command != win::SW_HIDE) {
+        expected->push_back({"RemovePropA", {{"window", window}, {"name", name}}});
+    }
+}
+inline std::vector<sim::ExpectedCall> ShowRequest(win::HWND window, int command) {
+    std::vector<sim::ExpectedCall> expected;
+    AppendShowRequest(window, command, &expected);
+    return expected;
+}
+// The names of those calls, for a record limited to them.
+inline const std::vector<std::string>& ShowRequestNames() {
+    static const std::vector<std::string> names = {"GetCurrentProcessId", "SetPropA", "ShowWindow",
+                                                   "RemovePropA"};
+    return names;
+}
+
 // What making the controls of a window's table looks like: the expected
 // calls, in order, and the controls with the fonts they hold now.
 struct MadeControls {

@@ -62,41 +62,40 @@ class ShowHideTest : public ProgramTest {
     }
 
     // The whole of one press that found an entry: the entry at the caret, its
-    // text, then the radio button, then the one ShowWindow.
+    // text, then the radio button, then the one show request.
     std::vector<sim::ExpectedCall> PressCalls(int caret, const std::string& label, bool showChecked,
                                               HWND window) const {
         const std::int64_t length = static_cast<std::int64_t>(label.size());
-        return {
-            {"SendDlgItemMessageA",
-             {{"window", main_},
-              {"id", IDC_MAIN_LIST},
-              {"message", win::LB_GETCARETINDEX},
-              {"wParam", 0},
-              {"lParam", 0},
-              {"result", caret}}},
-            {"SendDlgItemMessageA",
-             {{"window", main_},
-              {"id", IDC_MAIN_LIST},
-              {"message", win::LB_GETTEXTLEN},
-              {"wParam", caret},
-              {"lParam", 0},
-              {"result", length}}},
-            {"SendDlgItemMessageA",
-             {{"window", main_},
-              {"id", IDC_MAIN_LIST},
-              {"message", win::LB_GETTEXT},
-              {"wParam", caret},
-              {"out.text", label},
-              {"result", length}}},
-            {"SendDlgItemMessageA",
-             {{"window", main_},
-              {"id", IDC_SHOW_RADIO},
-              {"message", win::BM_GETCHECK},
-              {"wParam", 0},
-              {"lParam", 0},
-              {"result", showChecked ? 1 : 0}}},
-            {"ShowWindow",
-             {{"window", window}, {"command", showChecked ? win::SW_SHOWNORMAL : win::SW_HIDE}}}};
+        std::vector<sim::ExpectedCall> expected = {{"SendDlgItemMessageA",
+                                                    {{"window", main_},
+                                                     {"id", IDC_MAIN_LIST},
+                                                     {"message", win::LB_GETCARETINDEX},
+                                                     {"wParam", 0},
+                                                     {"lParam", 0},
+                                                     {"result", caret}}},
+                                                   {"SendDlgItemMessageA",
+                                                    {{"window", main_},
+                                                     {"id", IDC_MAIN_LIST},
+                                                     {"message", win::LB_GETTEXTLEN},
+                                                     {"wParam", caret},
+                                                     {"lParam", 0},
+                                                     {"result", length}}},
+                                                   {"SendDlgItemMessageA",
+                                                    {{"window", main_},
+                                                     {"id", IDC_MAIN_LIST},
+                                                     {"message", win::LB_GETTEXT},
+                                                     {"wParam", caret},
+                                                     {"out.text", label},
+                                                     {"result", length}}},
+                                                   {"SendDlgItemMessageA",
+                                                    {{"window", main_},
+                                                     {"id", IDC_SHOW_RADIO},
+                                                     {"message", win::BM_GETCHECK},
+                                                     {"wParam", 0},
+                                                     {"lParam", 0},
+                                                     {"result", showChecked ? 1 : 0}}}};
+        AppendShowRequest(window, showChecked ? win::SW_SHOWNORMAL : win::SW_HIDE, &expected);
+        return expected;
     }
 
     HWND main_ = 0;

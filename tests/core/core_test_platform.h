@@ -1,6 +1,7 @@
-// The one platform call the core makes, recorded for its tests.
+// The platform calls the core makes, recorded for its tests.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <vector>
 
@@ -19,3 +20,14 @@ inline std::ostream& operator<<(std::ostream& out, const ShowWindowCall& call) {
 }
 
 extern std::vector<ShowWindowCall> recordedShowWindowCalls;
+
+// A SetPropA (set) or RemovePropA, with the number of ShowWindow calls made
+// before it.
+struct PropertyCall {
+    win::HWND window;
+    bool set;
+    win::Handle data;
+    std::size_t showCallsBefore;
+};
+constexpr win::DWORD kCoreTestProcessId = 0x4D4B;
+extern std::vector<PropertyCall> recordedPropertyCalls;

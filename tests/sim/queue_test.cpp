@@ -339,3 +339,64 @@ TEST_F(QueueTest, IsDialogMessageTakesWhatIsMeantForTheDialogAndItsControls) {
 
 }  // namespace
 }  // namespace simtest
+
+namespace simtest {
+namespace {
+
+// The unhandled-exception filter's answer decides what follows the crash.
+struct CrashRow {
+    const char* name;
+    LONG answer;
+    sim::CrashEnd end;
+};
+
+void PrintTo(const CrashRow& row, std::ostream* out) { *out << row.name; }
+
+LONG filterAnswer;
+int filterRuns;
+LONG AnsweringFilter(void*) {
+    ++filterRuns;
+    return filterAnswer;
+}
+
+class CrashTest : public SimTest, public ::testing::WithParamInterface<CrashRow> {};
+
+TEST_P(CrashTest, TheFiltersAnswerHandsTheCrashOnOrSwallowsIt) {
+    const CrashRow& row = GetParam();
+    filterAnswer = row.answer;
+    filterRuns = 0;
+    EXPECT_EQ(sim::CrashEnd::kNone, sim::LastCrashEnd());
+    SetUnhandledExceptionFilter(AnsweringFilter);
+    try {
+        sim::CrashProgram(0xC0000094);
+        FAIL() << "the process went on";
+    } catch (const sim::ProcessExit& exit) {
+        EXPECT_EQ(0xC0000094u, exit.code);
+    }
+    EXPECT_EQ(1, filterRuns);
+    EXPECT_EQ(row.end, sim::LastCrashEnd());
+    EXPECT_EQ(0xC0000094u, sim::ExitCode());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CrashTest,
+                         ::testing::Values(CrashRow{"ContinueSearch", EXCEPTION_CONTINUE_SEARCH,
+                                                    sim::CrashEnd::kHandedToSystem},
+                                           CrashRow{"ExecuteHandler", EXCEPTION_EXECUTE_HANDLER,
+                                                    sim::CrashEnd::kSwallowed}),
+                         [](const ::testing::TestParamInfo<CrashRow>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(SimTest, ACrashWithoutAFilterGoesToTheSystemAndResumingTheFaultIsAnError) {
+    try {
+        sim::CrashProgram();
+    } catch (const sim::ProcessExit&) {
+    }
+    EXPECT_EQ(sim::CrashEnd::kHandedToSystem, sim::LastCrashEnd());
+    filterAnswer = EXCEPTION_CONTINUE_EXECUTION;
+    SetUnhandledExceptionFilter(AnsweringFilter);
+    EXPECT_THROW(sim::CrashProgram(), sim::Error);
+}
+
+}  // namespace
+}  // namespace simtest

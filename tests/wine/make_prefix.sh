@@ -5,7 +5,7 @@
 # P Gothic font.
 #
 #   make_prefix.sh [--fresh] [--arch win32|win64] [--dpi N] [--desktop WxH] PREFIX
-#                  [URL_HANDLER_EXE]
+#                  [URL_HANDLER_EXE [DEBUGGER_EXE]]
 #
 # --fresh           remove PREFIX first (the tests' throwaway prefix).
 # --arch            win32 (the default): 32-bit Windows. win64: 64-bit Windows,
@@ -16,6 +16,10 @@
 # URL_HANDLER_EXE   a Windows program (Unix path) that the shell starts, with the
 #                   address as its argument, whenever an http or https address is
 #                   opened; without it the prefix keeps Wine's own browser.
+# DEBUGGER_EXE      a Windows program (Unix path) that the system starts, as
+#                   "DEBUGGER_EXE PID EVENT" and without asking (AeDebug, Auto 1),
+#                   for a program whose crash its own filter hands on; without it
+#                   the prefix keeps Wine's debugger.
 # Used by the tests' wine_prefix fixture and by scripts/run.sh.
 set -euo pipefail
 
@@ -44,8 +48,9 @@ if ! [[ "$desktop" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]]; then
     echo "make_prefix: --desktop $desktop is not WIDTHxHEIGHT" >&2
     exit 1
 fi
-prefix=${1:?usage: make_prefix.sh [--fresh] [--arch win32|win64] [--dpi N] [--desktop WxH] PREFIX [URL_HANDLER_EXE]}
+prefix=${1:?usage: make_prefix.sh [--fresh] [--arch win32|win64] [--dpi N] [--desktop WxH] PREFIX [URL_HANDLER_EXE [DEBUGGER_EXE]]}
 url_handler=${2:-}
+debugger=${3:-}
 
 case "$prefix" in
     /*) ;;
@@ -121,6 +126,15 @@ win_path() {
             printf '@="\\"%s\\" \\"%%1\\""\r\n\r\n' "$handler"
         done
     fi
+    if [ -n "$debugger" ]; then
+        # The system's debugger for a crash that a program's filter hands on,
+        # in both views of the key: the 32-bit programs of a 64-bit prefix read
+        # the 32-bit one.
+        for view in '' 'Wow6432Node\'; do
+            printf '[HKEY_LOCAL_MACHINE\\Software\\%sMicrosoft\\Windows NT\\CurrentVersion\\AeDebug]\r\n' "$view"
+            printf '"Debugger"="\\"%s\\" %%ld %%ld"\r\n"Auto"="1"\r\n\r\n' "$(win_path "$debugger")"
+        done
+    fi
 } | iconv -f UTF-8 -t UTF-16 >"$regfile"
 wine regedit /S "$regfile"
 # Wait until the server has written the registry to disk, so that the next
@@ -145,6 +159,10 @@ check 'HKCU\Software\Wine\Fonts\Replacements' 'MS UI Gothic' IPAGothic
 check 'HKCU\Software\Wine\WineDbg' ShowCrashDialog 0x0
 if [ -n "$url_handler" ]; then
     check 'HKLM\Software\Classes\http\shell\open\command' '' "$(basename "$url_handler")"
+fi
+if [ -n "$debugger" ]; then
+    check 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' Debugger "$(basename "$debugger")"
+    check 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' Auto 1
 fi
 wineserver -w
 echo "make_prefix: $prefix ready in $(($(date +%s) - start)) s"

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 #include "platform/sim/dpi_metrics.h"
 #include "resources/resource.h"
 #include "tests/wine/driver/mikazuki_user.h"
+#include "tests/wine/marked_windows.h"
 
 namespace driver {
 namespace {
@@ -243,6 +245,17 @@ void HideAndShow() {
     CloseMikazukiByUser(m);
 }
 
+// Two targets with these titles, captured into entries 0 and 1 and hidden.
+Targets CaptureAndHideTwo(const Mikazuki& m, const std::wstring& first,
+                          const std::wstring& second) {
+    Targets t = StartTargets({Target(first, 0), Target(second, 1)});
+    CaptureByUser(m, t.windows[0], first, 0);
+    CaptureByUser(m, t.windows[1], second, 1);
+    ShowOrHideByUser(m, 0, false, t.windows[0], t.windows[1]);
+    ShowOrHideByUser(m, 1, false, t.windows[1], nullptr);
+    return t;
+}
+
 // How long the captured windows may take to come back once Mikazuki has gone.
 constexpr DWORD kShownAgainMs = 3000;
 
@@ -250,11 +263,7 @@ void RestoreOnExit() {
     const std::wstring first = L"隠れる窓 one";
     const std::wstring second = L"隠れる窓 two";
     Mikazuki m = StartMikazuki();
-    Targets t = StartTargets({Target(first, 0), Target(second, 1)});
-    CaptureByUser(m, t.windows[0], first, 0);
-    CaptureByUser(m, t.windows[1], second, 1);
-    ShowOrHideByUser(m, 0, false, t.windows[0], t.windows[1]);
-    ShowOrHideByUser(m, 1, false, t.windows[1], nullptr);
+    Targets t = CaptureAndHideTwo(m, first, second);
     ExpectTrue(L"both targets hidden",
                !IsWindowVisible(t.windows[0]) && !IsWindowVisible(t.windows[1]));
     CloseMikazukiByUser(m);
@@ -776,6 +785,21 @@ void CrashInRemoteThread(const Mikazuki& m) {
     CloseHandle(thread);
 }
 
+// The last line the debugger stand-in wrote; empty when it never ran.
+std::wstring LastDebuggerLine() {
+    std::wstring last;
+    if (FILE* file = _wfopen(marked::kDebuggerLog, L"rb")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, file)) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            last.assign(text.begin(), text.end());
+        }
+        std::fclose(file);
+    }
+    return last;
+}
+
 void CrashRestores() {
     struct Way {
         const wchar_t* name;
@@ -789,17 +813,13 @@ void CrashRestores() {
         const std::wstring first = L"落ちても戻る窓 one";
         const std::wstring second = L"落ちても戻る窓 two";
         Mikazuki m = StartMikazuki();
-        Targets t = StartTargets({Target(first, 0), Target(second, 1)});
-        CaptureByUser(m, t.windows[0], first, 0);
-        CaptureByUser(m, t.windows[1], second, 1);
-        ShowOrHideByUser(m, 0, false, t.windows[0], t.windows[1]);
-        ShowOrHideByUser(m, 1, false, t.windows[1], nullptr);
+        Targets t = CaptureAndHideTwo(m, first, second);
         ExpectStays(
             L"both targets stay hidden",
             [&] { return !IsWindowVisible(t.windows[0]) && !IsWindowVisible(t.windows[1]); }, 300);
 
         Step(std::wstring(L"crash: ") + way.name);
-        Log(L"  (Wine's debugger writes its report of the crash, then ends the process)");
+        Log(L"  (the filter shows the windows, then the system starts the prefix's debugger)");
         way.crash(m);
         DWORD code = WaitForExit(*m.process, 10000);
         wchar_t hex[16];
@@ -810,6 +830,11 @@ void CrashRestores() {
             L"both captured windows are shown again",
             [&] { return IsWindowVisible(t.windows[0]) && IsWindowVisible(t.windows[1]); },
             kShownAgainMs);
+        // The filter handed the crash on: the system started its debugger for
+        // Mikazuki, once the marks were off (a filter that swallowed the crash
+        // would have ended the process without it).
+        ExpectEqual(L"the system's debugger, started for Mikazuki after the windows came back",
+                    L"process " + std::to_wstring(m.processId) + L" marked 0", LastDebuggerLine());
         // The next way starts afresh: a new Mikazuki and new targets in the same places.
         TerminateAll();
     }
@@ -817,6 +842,88 @@ void CrashRestores() {
 
 // A title of exactly 1 MiB as Mikazuki holds it (code page 932 bytes):
 // single-byte and double-byte characters mixed, a distinct head and tail.
+// ---- A forced end ------------------------------------------------------------
+
+// Each window's mark is the process id named; 0 for none.
+bool AllMarkedBy(const std::vector<HWND>& windows, DWORD process) {
+    for (HWND window : windows) {
+        if (marked::MarkOf(window) != process) return false;
+    }
+    return true;
+}
+
+bool NoneVisible(const std::vector<HWND>& windows) {
+    for (HWND window : windows) {
+        if (IsWindowVisible(window)) return false;
+    }
+    return true;
+}
+
+bool AllVisible(const std::vector<HWND>& windows) {
+    for (HWND window : windows) {
+        if (!IsWindowVisible(window)) return false;
+    }
+    return true;
+}
+
+void ExpectNoMarkLeft(const std::wstring& when) {
+    const std::vector<HWND> left = marked::MarkedWindows();
+    for (HWND window : left) Log(L"  still marked: " + Describe(window));
+    ExpectEqual(L"windows on the desktop carrying a hide mark " + when, 0,
+                static_cast<long long>(left.size()));
+}
+
+void ForcedEnd() {
+    const std::wstring first = L"置き去りの窓 one";
+    const std::wstring second = L"置き去りの窓 two";
+    Mikazuki m = StartMikazuki();
+    Targets t = CaptureAndHideTwo(m, first, second);
+    ExpectTrue(L"both hidden targets carry Mikazuki's mark", AllMarkedBy(t.windows, m.processId));
+
+    Step(L"Mikazuki is ended by force (TerminateProcess, as Task Manager's End task)");
+    if (!TerminateProcess(m.process->info.hProcess, 1)) {
+        Fail(L"TerminateProcess failed, error " + std::to_wstring(GetLastError()));
+    }
+    ExpectEqual(L"exit code of the forced end", 1, WaitForExit(*m.process, 5000));
+    ExpectStays(
+        L"both targets stay hidden, marked by the ended process",
+        [&] { return NoneVisible(t.windows) && AllMarkedBy(t.windows, m.processId); }, 300);
+
+    Step(L"Mikazuki starts again");
+    Mikazuki again = StartMikazuki();
+    // Unmarked by its start-up before its main window was made; the target
+    // program carries out the show requests in its own time.
+    ExpectTrue(L"both targets carry no mark", AllMarkedBy(t.windows, 0));
+    WaitFor(
+        L"both targets are shown again", [&] { return AllVisible(t.windows); }, kShownAgainMs);
+    ExpectNoMarkLeft(L"after the start");
+    CloseMikazukiByUser(again);
+    ExpectNoMarkLeft(L"after the clean exit");
+}
+
+void SecondInstance() {
+    const std::wstring title = L"先客の窓 Target";
+    Mikazuki first = StartMikazuki();
+    Targets t = StartTargets({Target(title, 0)});
+    CaptureByUser(first, t.windows[0], title, 0);
+    ShowOrHideByUser(first, 0, false, t.windows[0], nullptr);
+
+    Step(L"a second Mikazuki starts beside the first");
+    Mikazuki second = StartMikazuki();
+    ExpectStays(
+        L"the first's hidden window stays hidden, marked by the first",
+        [&] { return NoneVisible(t.windows) && AllMarkedBy(t.windows, first.processId); }, 300);
+    CloseMikazukiByUser(second);
+    ExpectTrue(L"still hidden and marked once the second has ended",
+               NoneVisible(t.windows) && AllMarkedBy(t.windows, first.processId));
+
+    CloseMikazukiByUser(first);
+    WaitFor(
+        L"the first shows its window on its clean exit", [&] { return AllVisible(t.windows); },
+        kShownAgainMs);
+    ExpectNoMarkLeft(L"after both clean exits");
+}
+
 std::wstring MebibyteTitle() {
     constexpr int kBytes = 1 << 20;
     const std::wstring head = L"長い題名 [";
@@ -913,6 +1020,14 @@ const std::vector<Scenario>& Scenarios() {
          CrashRestores},
         {L"titles", L"titles of 1 MiB, outside code page 932, holding or ending in the separator",
          Titles},
+        {L"forced_end",
+         L"Mikazuki ended by TerminateProcess leaves its windows hidden and marked; the next "
+         L"start shows them and takes the marks off",
+         ForcedEnd},
+        {L"second_instance",
+         L"a second Mikazuki leaves the first's hidden window alone; the first shows it on its "
+         L"exit",
+         SecondInstance},
         {L"prefix_check", L"the harness: desktop size, taskbar, fonts, browser stand-in",
          PrefixCheck},
     };

@@ -1,0 +1,84 @@
+// The start-up scan for windows a forced end left hidden.
+#include "app/orphaned_windows.h"
+
+#include <cstring>
+
+#include "app/window_helpers.h"
+#include "core/captured_windows.h"
+#include "platform/platform.h"
+
+namespace mikazuki {
+
+using namespace win;
+
+namespace {
+
+// Room for the main window's class name and one byte more, so that a longer
+// name does not read as it.
+constexpr int kClassNameRoom = sizeof kMainClassName + 1;
+
+struct OwnerQuery {
+    DWORD process;
+    bool running;
+};
+
+// One answer kept: the windows a dead instance left are usually its all.
+struct Scan {
+    DWORD lastOwner;
+    bool lastOwnerRuns;
+    bool asked;
+};
+
+BOOL FindMainWindowOf(HWND window, LPARAM lParam) {
+    OwnerQuery& query = *reinterpret_cast<OwnerQuery*>(lParam);
+    DWORD process = 0;
+    if (GetWindowThreadProcessId(window, &process) == 0 || process != query.process) return TRUE;
+    char name[kClassNameRoom];
+    if (GetClassNameA(window, name, kClassNameRoom) <= 0) return TRUE;
+    if (std::strcmp(name, kMainClassName) != 0) return TRUE;
+    query.running = true;
+    return FALSE;
+}
+
+// A running Mikazuki has its main window, of its class, from start to end
+// (hidden in tray mode); a process gone, or an id now used by another program,
+// has none. Our own main window does not exist yet, so a dead instance's id
+// that came back to us counts as gone too.
+bool IsRunningMikazuki(DWORD process) {
+    OwnerQuery query = {process, false};
+    EnumWindows(FindMainWindowOf, reinterpret_cast<LPARAM>(&query));
+    return query.running;
+}
+
+// Normally one property query per window; the owner is asked after only
+// when a window carries the property.
+BOOL ShowIfOrphaned(HWND window, LPARAM lParam) {
+    Scan& scan = *reinterpret_cast<Scan*>(lParam);
+    const DWORD owner = GetPropA(window, kHiddenByProperty);
+    if (owner == 0) return TRUE;
+    if (!scan.asked || owner != scan.lastOwner) {
+        scan.lastOwner = owner;
+        scan.lastOwnerRuns = IsRunningMikazuki(owner);
+        scan.asked = true;
+    }
+    if (scan.lastOwnerRuns) return TRUE;
+    // A window that vanished meanwhile just refuses both calls.
+    if (!IsWindowVisible(window)) ShowWindow(window, SW_SHOWNORMAL);
+    RemovePropA(window, kHiddenByProperty);
+    return TRUE;
+}
+
+BOOL ScanTopLevelWindow(HWND window, LPARAM lParam) {
+    ShowIfOrphaned(window, lParam);
+    EnumChildWindows(window, ShowIfOrphaned, lParam);
+    return TRUE;
+}
+
+}  // namespace
+
+void ShowOrphanedWindows() {
+    Scan scan = {0, false, false};
+    EnumWindows(ScanTopLevelWindow, reinterpret_cast<LPARAM>(&scan));
+}
+
+}  // namespace mikazuki

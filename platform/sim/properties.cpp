@@ -1,0 +1,200 @@
+// Window properties, processes and the enumeration of windows on the
+// simulated desktop.
+#include <cstring>
+
+#include "platform/sim/desktop.h"
+
+using namespace sim::detail;
+
+namespace {
+
+std::int64_t H(Handle h) { return static_cast<std::int64_t>(h); }
+
+// A thread of each process; the program has one.
+DWORD ThreadOf(const WindowRec* w) { return w->process + 1; }
+
+// The callback runs as its caller does: the program's callback makes the
+// program's calls, recorded as such, a test's makes test calls.
+BOOL CallProgram(win::WNDENUMPROC callback, HWND window, win::LPARAM lParam) {
+    Desktop& d = D();
+    const int saved = d.depth;
+    d.depth = saved - 1;  // outside the enumeration's own call
+    const BOOL answer = callback(window, lParam);
+    d.depth = saved;
+    return answer;
+}
+
+// Each child of the list that still exists, then its own descendants, as
+// Win32 does: a window destroyed meanwhile is passed over.
+BOOL EnumDescendants(std::vector<HWND> children, win::WNDENUMPROC callback, win::LPARAM lParam) {
+    for (HWND child : children) {
+        if (!Win(child)) continue;
+        if (!CallProgram(callback, child, lParam)) return FALSE;
+        WindowRec* still = Win(child);
+        if (still && !EnumDescendants(still->children, callback, lParam)) return FALSE;
+    }
+    return TRUE;
+}
+
+// The name of the window's class as the system registered it, whatever
+// spelling made the window: the system's controls as Win32 names them.
+std::string RegisteredClassName(const WindowRec* w) {
+    static const std::pair<const char*, const char*> kSystemNames[] = {{"button", "Button"},
+                                                                       {"static", "Static"},
+                                                                       {"listbox", "ListBox"},
+                                                                       {"combobox", "ComboBox"}};
+    const ClassRec* c = FindClassRec(w->className);
+    if (!c) return w->className;
+    if (c->system) {
+        for (const auto& [key, name] : kSystemNames) {
+            if (c->key == key) return name;
+        }
+    }
+    return c->record.name;
+}
+
+// The window's property of that name; null when it has none or is gone.
+const Handle* FindProperty(HWND window, const char* name) {
+    WindowRec* w = Win(window);
+    if (!w || !name) return nullptr;
+    const auto found = w->properties.find(Lower(name));
+    return found == w->properties.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+namespace win {
+
+const Failure<BOOL> kSetPropAFailure{"SetPropA", FALSE};
+BOOL SetPropA(HWND window, const char* name, Handle data) {
+    ApiCall call(kSetPropAFailure);
+    call.Int("window", H(window)).Text("name", name).Int("data", H(data));
+    call.Hook();
+    if (call.Fail()) return call.Return(kSetPropAFailure.value);
+    WindowRec* w = Win(window);
+    if (!w || !name) return call.Return(FALSE);
+    w->properties[Lower(name)] = data;
+    return call.Return(TRUE);
+}
+
+Handle GetPropA(HWND window, const char* name) {
+    ApiCall call("GetPropA");
+    call.Int("window", H(window)).Text("name", name);
+    call.Hook();
+    const Handle* data = FindProperty(window, name);
+    return call.Return<Handle>(data ? *data : 0);
+}
+
+Handle RemovePropA(HWND window, const char* name) {
+    ApiCall call("RemovePropA");
+    call.Int("window", H(window)).Text("name", name);
+    call.Hook();
+    const Handle* found = FindProperty(window, name);
+    if (!found) return call.Return<Handle>(0);
+    const Handle data = *found;
+    Win(window)->properties.erase(Lower(name));
+    return call.Return(data);
+}
+
+BOOL IsWindowVisible(HWND window) {
+    ApiCall call("IsWindowVisible");
+    call.Int("window", H(window));
+    call.Hook();
+    WindowRec* w = Win(window);
+    return call.Return<BOOL>(w && EffectivelyVisible(w) ? TRUE : FALSE);
+}
+
+const Failure<int> kGetClassNameAFailure{"GetClassNameA", 0};
+int GetClassNameA(HWND window, char* buffer, int size) {
+    ApiCall call(kGetClassNameAFailure);
+    call.Int("window", H(window)).Int("size", size);
+    call.Hook();
+    if (buffer && size > 0) buffer[0] = '\0';
+    if (call.Fail()) return call.Return(kGetClassNameAFailure.value);
+    WindowRec* w = Win(window);
+    if (!w || !buffer || size <= 0) return call.Return(0);
+    const int copied = CopyWholeCharacters(RegisteredClassName(w), buffer, size);
+    call.OutText("out.text", buffer);
+    return call.Return(copied);
+}
+
+DWORD GetWindowThreadProcessId(HWND window, DWORD* processId) {
+    ApiCall call("GetWindowThreadProcessId");
+    call.Int("window", H(window));
+    call.Hook();
+    WindowRec* w = Win(window);
+    if (!w) {
+        if (processId) *processId = 0;
+        return call.Return<DWORD>(0);
+    }
+    if (processId) {
+        *processId = w->process;
+        call.Out("out.processId", w->process);
+    }
+    return call.Return(ThreadOf(w));
+}
+
+DWORD GetCurrentProcessId() {
+    ApiCall call("GetCurrentProcessId");
+    return call.Return(sim::kProgramProcessId);
+}
+
+const Failure<BOOL> kEnumWindowsFailure{"EnumWindows", FALSE};
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam) {
+    ApiCall call(kEnumWindowsFailure);
+    call.Int("lParam", lParam);
+    call.Hook();
+    if (call.Fail() || !callback) return call.Return(kEnumWindowsFailure.value);
+    const std::vector<HWND> windows = D().zorder;  // as they stood when asked
+    for (HWND window : windows) {
+        if (!Win(window)) continue;
+        if (!CallProgram(callback, window, lParam)) return call.Return(FALSE);
+    }
+    return call.Return(TRUE);
+}
+
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam) {
+    ApiCall call("EnumChildWindows");
+    call.Int("parent", H(parent)).Int("lParam", lParam);
+    call.Hook();
+    WindowRec* w = Win(parent);
+    if (!w || !callback) return call.Return(FALSE);
+    return call.Return(EnumDescendants(w->children, callback, lParam));
+}
+
+}  // namespace win
+
+namespace sim {
+
+namespace {
+
+WindowRec* Existing(HWND window) {
+    WindowRec* w = AnyWin(window);
+    if (!w) throw Error("no window " + std::to_string(window));
+    return w;
+}
+
+}  // namespace
+
+void SetProperty(HWND window, const std::string& name, win::Handle value) {
+    WindowRec* w = Existing(window);
+    if (w->destroyed) throw Error("a destroyed window takes no property");
+    w->properties[Lower(name)] = value;
+}
+
+std::optional<win::Handle> Property(HWND window, const std::string& name) {
+    const WindowRec* w = Existing(window);
+    if (w->destroyed) return std::nullopt;
+    const auto found = w->properties.find(Lower(name));
+    if (found == w->properties.end()) return std::nullopt;
+    return found->second;
+}
+
+std::size_t PropertyCount(HWND window) {
+    const WindowRec* w = Existing(window);
+    return w->destroyed ? 0 : w->properties.size();
+}
+
+void SetCallHook(std::function<void(const Call&)> hook) { D().callHook = std::move(hook); }
+
+}  // namespace sim
