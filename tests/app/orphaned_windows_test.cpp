@@ -133,9 +133,10 @@ class StartupScanTest : public ProgramTest {
         return Run();
     }
     // The scan's calls: everything before the first font is made.
+    // Up to the screen's dpi read, which comes next.
     static std::vector<sim::Call> ScanCalls() {
         return sim::CallsBetween(
-            0, sim::FindCall([](const sim::Call& c) { return c.name == "CreateFontA"; }));
+            0, sim::FindCall([](const sim::Call& c) { return c.name == "GetDC"; }));
     }
     static int ShowRequestsFor(const std::vector<sim::Call>& calls, HWND window) {
         int count = 0;

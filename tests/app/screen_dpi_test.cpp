@@ -246,8 +246,10 @@ class ScreenDpiReadTest : public ProgramTest {};
 // given back.
 TEST_F(ScreenDpiReadTest, TheDpiIsReadOnceBeforeTheFontsAndTheContextGivenBack) {
     const ProgramRun run = RunAt(144);
-    const std::vector<sim::Call> reads =
-        sim::Without(sim::UpToFirst(run.record, "CreateFontA"), {"SetUnhandledExceptionFilter"});
+    // After the filter and the scan for windows a forced end left hidden.
+    const std::vector<sim::Call> reads = sim::Without(
+        sim::UpToFirst(run.record, "CreateFontA"),
+        {"SetUnhandledExceptionFilter", "EnumWindows", "EnumChildWindows", "GetPropA"});
     EXPECT_TRUE(sim::MatchCallList(
         reads, {
                    {"GetDC", {{"window", 0}}},
