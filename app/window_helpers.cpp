@@ -1,5 +1,6 @@
 #include "app/window_helpers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -99,8 +100,9 @@ int CentreWindow(HWND window, int dx, int dy) {
     if (screenWidth == 0 || screenHeight == 0) return 0;
     const int x = CentredPosition(screenWidth, rect.left, rect.right);
     const int y = CentredPosition(screenHeight, rect.top, rect.bottom);
-    const BOOL moved =
-        SetWindowPos(window, HWND_TOP, AddOffset(x, dx), AddOffset(y, dy), 0, 0, SWP_NOSIZE);
+    // A caption above the screen cannot be reached to move the window back.
+    const int top = std::max(0, AddOffset(y, dy));
+    const BOOL moved = SetWindowPos(window, HWND_TOP, AddOffset(x, dx), top, 0, 0, SWP_NOSIZE);
     return moved != 0 ? 1 : 0;
 }
 

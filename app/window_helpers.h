@@ -57,7 +57,8 @@ void RunCommand(win::WPARAM wParam, const CommandRow (&commands)[N]) {
 void InsertMenuEntry(win::HMENU menu, win::UINT position, win::UINT byPosition, const char* text,
                      win::UINT id, win::HMENU submenu, win::UINT state);
 
-// Centres a window on the screen, then shifts it by (dx, dy); 1 when moved.
+// Centres a window on the screen, then shifts it by (dx, dy), its top never
+// above the screen's; 1 when moved.
 int CentreWindow(win::HWND window, int dx, int dy);
 
 }  // namespace mikazuki

@@ -156,7 +156,14 @@ TEST_P(ScreenDpiTest, EveryWindowControlAndFontIsItsNinetySixDpiSelfScaled) {
         const win::POINT was2 = DoubledOffsetFromScreenCentre(was->window.rect);
         const win::POINT is2 = DoubledOffsetFromScreenCentre(is->window.rect);
         EXPECT_LE(std::abs(is2.x - 2 * Scaled(was2.x / 2)), 2) << was2.x << " " << is2.x;
-        EXPECT_LE(std::abs(is2.y - 2 * Scaled(was2.y / 2)), 2) << was2.y << " " << is2.y;
+        // Unless that puts its top above the screen's: then at the top.
+        const int centredTop =
+            (sim::kDefaultScreenHeight + 2 * Scaled(was2.y / 2) - Height(is->window.rect)) / 2;
+        if (centredTop < 0) {
+            EXPECT_EQ(is->window.rect.top, 0) << "centred at " << centredTop;
+        } else {
+            EXPECT_LE(std::abs(is2.y - 2 * Scaled(was2.y / 2)), 2) << was2.y << " " << is2.y;
+        }
     }
 }
 
