@@ -28,7 +28,9 @@ struct ControlRow {
 };
 
 // Makes the controls in order, scaled to the screen's dpi, each given the
-// window's font right after it is made.
+// window's font right after it is made. Away from 96 dpi a static text is
+// never narrower than its text in that font (the scaled width when the text
+// cannot be measured).
 void CreateControls(win::HWND window, const ControlRow* controls, std::size_t count,
                     win::HFONT font);
 
