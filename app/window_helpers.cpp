@@ -1,6 +1,8 @@
 #include "app/window_helpers.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "app/program_state.h"
@@ -12,6 +14,7 @@ using namespace win;
 namespace {
 
 constexpr UINT kMenuItemInfoSize = 44;
+const char kStaticClassName[] = "STATIC";
 
 // Float to int, truncated toward zero; a value no int can hold is pinned to the range.
 int TruncateToInt(float value) {
@@ -42,6 +45,17 @@ int AddOffset(int position, int offset) {
     return static_cast<int>(moved);
 }
 
+bool IsText(const ControlRow& c) {
+    return std::strcmp(c.className, kStaticClassName) == 0 && c.text[0] != '\0';
+}
+
+// The text's width in the context's font; `fallback` when it cannot be measured.
+int TextWidth(HDC dc, const char* text, int fallback) {
+    SIZE size{};
+    const int length = static_cast<int>(std::strlen(text));
+    return GetTextExtentPoint32A(dc, text, length, &size) != 0 ? size.cx : fallback;
+}
+
 }  // namespace
 
 int Scaled(int valueAt96Dpi) {
@@ -50,13 +64,22 @@ int Scaled(int valueAt96Dpi) {
 }
 
 void CreateControls(HWND window, const ControlRow* controls, std::size_t count, HFONT font) {
+    // Text widths do not grow in step with the font: above or below 96 dpi a
+    // text control is widened to its text, measured in the window's font.
+    const bool measure = Scaled(kBaseDpi) != kBaseDpi;
+    const HDC screen = measure ? GetDC(0) : 0;
+    const HGDIOBJ previous = screen != 0 ? SelectObject(screen, font) : 0;
     for (std::size_t i = 0; i < count; ++i) {
         const ControlRow& c = controls[i];
-        CreateWindowExA(c.exStyle, c.className, c.text, c.style, Scaled(c.x), Scaled(c.y),
-                        Scaled(c.width), Scaled(c.height), window, static_cast<HMENU>(c.id),
+        int width = Scaled(c.width);
+        if (previous != 0 && IsText(c)) width = std::max(width, TextWidth(screen, c.text, width));
+        CreateWindowExA(c.exStyle, c.className, c.text, c.style, Scaled(c.x), Scaled(c.y), width,
+                        Scaled(c.height), window, static_cast<HMENU>(c.id),
                         GetModuleHandleA(nullptr), nullptr);
         SendMessageA(GetDlgItem(window, c.id), WM_SETFONT, font, 0);
     }
+    if (previous != 0) SelectObject(screen, previous);
+    if (screen != 0) ReleaseDC(0, screen);
 }
 
 void RunCommand(WPARAM wParam, const CommandRow* commands, std::size_t count) {
@@ -99,8 +122,9 @@ int CentreWindow(HWND window, int dx, int dy) {
     if (screenWidth == 0 || screenHeight == 0) return 0;
     const int x = CentredPosition(screenWidth, rect.left, rect.right);
     const int y = CentredPosition(screenHeight, rect.top, rect.bottom);
-    const BOOL moved =
-        SetWindowPos(window, HWND_TOP, AddOffset(x, dx), AddOffset(y, dy), 0, 0, SWP_NOSIZE);
+    // A caption above the screen cannot be reached to move the window back.
+    const int top = std::max(0, AddOffset(y, dy));
+    const BOOL moved = SetWindowPos(window, HWND_TOP, AddOffset(x, dx), top, 0, 0, SWP_NOSIZE);
     return moved != 0 ? 1 : 0;
 }
 

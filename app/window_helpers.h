@@ -32,7 +32,9 @@ struct ControlRow {
 };
 
 // Makes the controls in order, scaled to the screen's dpi, each given the
-// window's font right after it is made.
+// window's font right after it is made. Away from 96 dpi a static text is
+// never narrower than its text in that font (the scaled width when the text
+// cannot be measured).
 void CreateControls(win::HWND window, const ControlRow* controls, std::size_t count,
                     win::HFONT font);
 
@@ -61,7 +63,8 @@ void RunCommand(win::WPARAM wParam, const CommandRow (&commands)[N]) {
 void InsertMenuEntry(win::HMENU menu, win::UINT position, win::UINT byPosition, const char* text,
                      win::UINT id, win::HMENU submenu, win::UINT state);
 
-// Centres a window on the screen, then shifts it by (dx, dy); 1 when moved.
+// Centres a window on the screen, then shifts it by (dx, dy), its top never
+// above the screen's; 1 when moved.
 int CentreWindow(win::HWND window, int dx, int dy);
 
 }  // namespace mikazuki

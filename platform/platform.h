@@ -59,6 +59,11 @@ struct RECT {
     LONG bottom;
 };
 
+struct SIZE {
+    LONG cx;
+    LONG cy;
+};
+
 struct MSG {
     HWND hwnd;
     UINT message;
@@ -334,6 +339,8 @@ BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int
 int SetStretchBltMode(HDC dc, int mode);
 BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous);
 int GetDeviceCaps(HDC dc, int index);
+// Width and height of the first `count` bytes of text in the context's font.
+BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size);
 BOOL DeleteDC(HDC dc);
 
 // SHELL32.

@@ -328,6 +328,7 @@ BOOL StretchBltImpl(HDC target, int x, int y, int width, int height, HDC source,
 int SetStretchBltModeImpl(HDC dc, int mode);
 BOOL SetBrushOrgExImpl(HDC dc, int x, int y, POINT* previous);
 int GetDeviceCapsImpl(HDC dc, int index);
+BOOL GetTextExtentImpl(HDC dc, const char* text, int count, SIZE* size);
 BOOL DeleteDCImpl(HDC dc);
 HBITMAP LoadBitmapImpl(HINSTANCE instance, const char* name);
 HICON LoadSharedImpl(HINSTANCE instance, const char* name, GdiKind kind);

@@ -1,6 +1,7 @@
 // Menus, graphics objects, device contexts, icons and the notification area.
 // (The user's input is in input.cpp.)
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -326,6 +327,18 @@ BOOL SetBrushOrgExImpl(HDC dc, int x, int y, POINT* previous) {
 int GetDeviceCapsImpl(HDC dc, int index) {
     if (!IsDC(Obj(dc)) || index != LOGPIXELSY) return 0;
     return D().dpi->dpi;
+}
+
+// The width model of sim.h: half the font's height per byte.
+BOOL GetTextExtentImpl(HDC dc, const char* text, int count, SIZE* size) {
+    GdiRec* d = Obj(dc);
+    if (!IsDC(d) || !size || count < 0 || (count > 0 && !text)) return FALSE;
+    const GdiRec* font = Obj(d->fontSel);
+    const int asked = font ? std::abs(font->font.height) : 0;
+    const int height = asked != 0 ? asked : sim::kStockFontHeight;
+    size->cx = static_cast<LONG>(static_cast<std::int64_t>(count) * height / 2);
+    size->cy = count > 0 ? height : 0;
+    return TRUE;
 }
 
 BOOL DeleteDCImpl(HDC dc) {

@@ -33,6 +33,12 @@
 //   system under Wine; docs/testing.md lists what they check and what this
 //   desktop leaves out (the keyboard focus, a desktop and taskbar window, real
 //   fonts).
+// - Having no fonts, the desktop measures a text (GetTextExtentPoint32A) by
+//   a width model of its own: every byte is half the font's height wide (a
+//   double-byte character a square), the sum rounded down, and the text is
+//   the font's height high (the empty text 0 x 0, as under Wine); the height
+//   is CreateFontA's without its sign, kStockFontHeight for a context's own
+//   font or a height of 0.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -130,6 +136,7 @@ struct ProcessExit {
 };
 
 // ---------------------------------------------------------------- desktop
+constexpr int kStockFontHeight = 16;
 void Reset();
 void SetScreenSize(int width, int height);  // 0 makes the metric fail
 // The system dpi (GetDeviceCaps(LOGPIXELSY) of any DC) and the metrics that go

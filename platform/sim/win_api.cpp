@@ -721,6 +721,17 @@ int GetDeviceCaps(HDC dc, int index) {
     return call.Return(GetDeviceCapsImpl(dc, index));
 }
 
+const Failure<BOOL> kGetTextExtentPoint32AFailure{"GetTextExtentPoint32A", FALSE};
+BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size) {
+    ApiCall call(kGetTextExtentPoint32AFailure);
+    call.Int("dc", H(dc)).Bytes("text", text && count > 0 ? std::string(text, count) : "");
+    call.Int("count", count);
+    if (call.Fail()) return call.Return(kGetTextExtentPoint32AFailure.value);
+    const BOOL measured = GetTextExtentImpl(dc, text, count, size);
+    if (measured) call.Int("out.cx", size->cx).Int("out.cy", size->cy);
+    return call.Return(measured);
+}
+
 const Failure<BOOL> kDeleteDCFailure{"DeleteDC", FALSE};
 BOOL DeleteDC(HDC dc) {
     ApiCall call(kDeleteDCFailure);

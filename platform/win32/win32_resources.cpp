@@ -1,6 +1,7 @@
 // Menus, icons, cursors, bitmaps, painting, fonts, the shell and the process on
 // the real system. Texts are converted from code page 932 to UTF-16 and the
 // wide entry points are called.
+#include <cstddef>
 #include <cstring>
 
 #include "platform/win32/native.h"
@@ -20,6 +21,8 @@ using native::WideText;
 using native::Window;
 
 static_assert(sizeof(MENUITEMINFOA) == 44, "the menu item record without hbmpItem");
+static_assert(sizeof(SIZE) == sizeof(::SIZE) && offsetof(SIZE, cy) == offsetof(::SIZE, cy),
+              "SIZE has the system's layout");
 
 namespace {
 
@@ -190,6 +193,18 @@ BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous) {
 }
 
 int GetDeviceCaps(HDC dc, int index) { return ::GetDeviceCaps(ToNative<::HDC>(dc), index); }
+
+BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size) {
+    if (count < 0 || (count > 0 && !text) || !size) {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    // Measured as the wide text the system draws, whatever its code page.
+    const WideText wide = WideFromCp932(text, static_cast<std::size_t>(count));
+    return ::GetTextExtentPoint32W(ToNative<::HDC>(dc), wide.c_str(),
+                                   static_cast<int>(wide.length()),
+                                   reinterpret_cast<::SIZE*>(size));
+}
 
 BOOL DeleteDC(HDC dc) { return ::DeleteDC(ToNative<::HDC>(dc)); }
 

@@ -97,6 +97,25 @@ struct DpiRow {
 
 void PrintTo(const DpiRow& row, std::ostream* os) { *os << row.dpi << " dpi"; }
 
+// The text's width in a font of that height, as the desktop measures it.
+int Measured(const std::string& text, int fontHeight) {
+    const win::HDC screen = win::GetDC(0);
+    const win::HFONT font = win::CreateFontA(fontHeight, 0, 0, 0, win::FW_NORMAL, 0, 0, 0,
+                                             win::SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
+    const win::HGDIOBJ previous = win::SelectObject(screen, font);
+    win::SIZE size{};
+    EXPECT_TRUE(
+        win::GetTextExtentPoint32A(screen, text.data(), static_cast<int>(text.size()), &size));
+    win::SelectObject(screen, previous);
+    win::DeleteObject(font);
+    win::ReleaseDC(0, screen);
+    return size.cx;
+}
+
+bool IsText(const sim::Call& creation) {
+    return creation.Text("className") == "STATIC" && !creation.Text("windowName").empty();
+}
+
 class ScreenDpiTest : public ProgramTest, public ::testing::WithParamInterface<DpiRow> {
   protected:
     static int Scaled(std::int64_t valueAt96) {
@@ -110,6 +129,8 @@ TEST_P(ScreenDpiTest, EveryWindowControlAndFontIsItsNinetySixDpiSelfScaled) {
 
     ASSERT_EQ(base.creations.size(), run.creations.size());
     ASSERT_EQ(base.creations.size(), 3u + 10u + 6u + 3u) << "three windows and their controls";
+    ASSERT_FALSE(run.fontHeights.empty());
+    int widened = 0;
     for (std::size_t i = 0; i < run.creations.size(); ++i) {
         const sim::Call& was = base.creations[i];
         const sim::Call& is = run.creations[i];
@@ -119,10 +140,20 @@ TEST_P(ScreenDpiTest, EveryWindowControlAndFontIsItsNinetySixDpiSelfScaled) {
         for (const char* arg : {"x", "y", "width", "height"}) {
             const std::int64_t at96 = was.Int(arg);
             // The system's default place stays the system's to choose.
-            const std::int64_t expected = at96 == win::CW_USEDEFAULT ? at96 : Scaled(at96);
+            std::int64_t expected = at96 == win::CW_USEDEFAULT ? at96 : Scaled(at96);
+            // A text is as wide as it measures in the window's font, if wider.
+            if (GetParam().dpi != kBaseDpi && IsText(is) && std::string(arg) == "width") {
+                const int text =
+                    Measured(is.Text("windowName"), static_cast<int>(run.fontHeights[0]));
+                widened += text > expected ? 1 : 0;
+                expected = std::max<std::int64_t>(expected, text);
+            }
             EXPECT_EQ(is.Int(arg), expected) << arg;
         }
     }
+    // The desktop's texts are wider than their scaled boxes away from 96 dpi
+    // (the main window's hints and label at least).
+    if (GetParam().dpi != kBaseDpi) EXPECT_GT(widened, 0);
 
     ASSERT_EQ(3u, run.fontHeights.size());
     for (std::size_t i = 0; i < run.fontHeights.size(); ++i) {
@@ -156,7 +187,14 @@ TEST_P(ScreenDpiTest, EveryWindowControlAndFontIsItsNinetySixDpiSelfScaled) {
         const win::POINT was2 = DoubledOffsetFromScreenCentre(was->window.rect);
         const win::POINT is2 = DoubledOffsetFromScreenCentre(is->window.rect);
         EXPECT_LE(std::abs(is2.x - 2 * Scaled(was2.x / 2)), 2) << was2.x << " " << is2.x;
-        EXPECT_LE(std::abs(is2.y - 2 * Scaled(was2.y / 2)), 2) << was2.y << " " << is2.y;
+        // Unless that puts its top above the screen's: then at the top.
+        const int centredTop =
+            (sim::kDefaultScreenHeight + 2 * Scaled(was2.y / 2) - Height(is->window.rect)) / 2;
+        if (centredTop < 0) {
+            EXPECT_EQ(is->window.rect.top, 0) << "centred at " << centredTop;
+        } else {
+            EXPECT_LE(std::abs(is2.y - 2 * Scaled(was2.y / 2)), 2) << was2.y << " " << is2.y;
+        }
     }
 }
 
@@ -239,6 +277,83 @@ INSTANTIATE_TEST_SUITE_P(Dpi, ScreenDpiTest,
                          [](const ::testing::TestParamInfo<DpiRow>& info) {
                              return "At" + std::to_string(info.param.dpi);
                          });
+
+class TextMeasureTest : public ProgramTest {};
+
+// The main window's texts measured in its font through one screen context,
+// each just before its control is made; the context's own font put back.
+TEST_F(TextMeasureTest, OneContextPerWindowEachTextMeasuredBeforeItsControl) {
+    const ProgramRun run = RunAt(144);
+    const std::size_t mainMade =
+        sim::FindCall([](const sim::Call& c) { return c.name == "CreateWindowExA"; }, 0);
+    std::vector<sim::Call> calls;
+    for (std::size_t i = mainMade + 1; i < run.record.size() && calls.size() < 19; ++i) {
+        const std::string& name = run.record[i].name;
+        if (name == "GetDC" || name == "SelectObject" || name == "GetTextExtentPoint32A" ||
+            name == "ReleaseDC" || name == "CreateWindowExA")
+            calls.push_back(run.record[i]);
+    }
+    const auto text = [](const char* t) {
+        return sim::ExpectedCall{"GetTextExtentPoint32A", {{"text", t}, {"out.cy", 18}}};
+    };
+    const sim::ExpectedCall made{"CreateWindowExA"};
+    EXPECT_TRUE(sim::MatchCallList(
+        calls, {{"GetDC", {{"window", 0}}},
+                {"SelectObject", {{"object", static_cast<int>(program.mainFont)}}},
+                made,
+                text("選択したウインドウを"),
+                made,
+                made,
+                made,
+                made,
+                made,
+                text("←をチェックした状態で、"),
+                made,
+                text("操作したいウインドウ（コントロール）の上に"),
+                made,
+                text("マウスカーソルを持っていって、"),
+                made,
+                text("Enterを押してください"),
+                made,
+                {"SelectObject"},
+                {"ReleaseDC", {{"window", 0}}}}));
+    ASSERT_EQ(calls.size(), 19u);
+    const std::int64_t dc = calls[0].result;
+    for (std::size_t i = 1; i < calls.size(); ++i) {
+        if (calls[i].name != "CreateWindowExA") EXPECT_EQ(calls[i].Int("dc"), dc) << i;
+    }
+    EXPECT_EQ(calls[17].Int("object"), calls[1].result) << "the context's own font back";
+    EXPECT_EQ(0, sim::LiveObjects(sim::Object::WindowDC));
+    EXPECT_EQ(sim::CallsNamed({"GetDC"}).size(), sim::CallsNamed({"ReleaseDC"}).size());
+}
+
+// A text that cannot be measured keeps its scaled width; nothing stays held.
+TEST_F(TextMeasureTest, AFailedMeasurementKeepsTheScaledWidth) {
+    struct Row {
+        const char* failing;
+        int nth;    // the dpi read is the first GetDC
+        int count;  // the main window's five texts
+    };
+    const ProgramRun base = RunAt(kBaseDpi);
+    for (const Row& row :
+         {Row{"GetDC", 2, 1}, Row{"SelectObject", 1, 1}, Row{"GetTextExtentPoint32A", 1, 5}}) {
+        SCOPED_TRACE(row.failing);
+        sim::Reset();
+        ResetProgramState();
+        sim::SetSystemDpi(144);
+        sim::FailCall(row.failing, row.nth, row.count);
+        user::ScheduleClose(100);
+        EXPECT_EQ(0, Run());
+        const std::vector<sim::Call> made = sim::CallsNamed({"CreateWindowExA"});
+        ASSERT_GE(made.size(), 11u);
+        for (std::size_t i = 1; i < 11; ++i) {
+            EXPECT_EQ(made[i].Int("width"),
+                      win::MulDiv(static_cast<int>(base.creations[i].Int("width")), 144, kBaseDpi))
+                << made[i].ToString();
+        }
+        EXPECT_EQ(0, sim::LiveObjects(sim::Object::WindowDC));
+    }
+}
 
 class ScreenDpiReadTest : public ProgramTest {};
 

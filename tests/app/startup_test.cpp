@@ -282,6 +282,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CentreWindowTest,
                              CentreCase{1024, 768, {0, 0, 1027, 100}, 0, 0, 1, -1, 334},
                              // The About window: centred, 100 pixels up.
                              CentreCase{1024, 768, {26, 26, 376, 177}, 0, -100, 1, 337, 208},
+                             // The main window at 144 dpi on a small screen: its top
+                             // stops at the screen's, its x stays.
+                             CentreCase{1024, 768, {0, 0, 637, 450}, -225, -225, 1, -32, 0},
                              // A failing metric moves nothing.
                              CentreCase{0, 768, {10, 20, 435, 320}, -150, -150, 0, 10, 20},
                              CentreCase{1024, 0, {10, 20, 435, 320}, -150, -150, 0, 10, 20}));

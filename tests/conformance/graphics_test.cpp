@@ -1,7 +1,10 @@
 // What the About window's painting and the start-up ask of the graphics
 // calls: the banner through a memory context, stretched above 96 dpi, what
-// can be deleted and released; the screen's dpi and MulDiv; shared icons and
+// can be deleted and released; the screen's dpi and MulDiv; a text's width in
+// a font; shared icons and
 // cursors, the button face; the kernel's text comparison and module.
+#include <cstring>
+
 #include "resources/resource.h"
 #include "tests/conformance/conformance.h"
 
@@ -125,6 +128,54 @@ TEST_F(GraphicsTest, TheScreensContextGivesTheDesktopsDpi) {
     const HDC window = GetDC(w);
     EXPECT_EQ(GetDeviceCaps(window, LOGPIXELSY), driver::DesktopDpi());
     EXPECT_EQ(ReleaseDC(w, window), 1);
+    EXPECT_EQ(ReleaseDC(0, screen), 1);
+}
+
+HFONT ProgramFont(int height) {
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_STROKE_PRECIS,
+                       CLIP_STROKE_PRECIS, DRAFT_QUALITY, FF_SWISS | DEFAULT_PITCH,
+                       "ＭＳ Ｐゴシック");
+}
+
+SIZE Measure(HDC dc, const char* text) {
+    SIZE size{-1, -1};
+    EXPECT_TRUE(GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size))
+        << text;
+    return size;
+}
+
+// Away from 96 dpi the program widens a text control to its text as the
+// screen's context measures it in the control's font: what it relies on is
+// that nothing is 0 wide but the empty text, that more text and a larger
+// font are not narrower, and that a text in a font of a cell height is that
+// high.
+TEST_F(GraphicsTest, TextsMeasureInTheSelectedFont) {
+    const HDC screen = GetDC(0);
+    ASSERT_NE(screen, 0u);
+    const HFONT small = ProgramFont(12);
+    const HFONT large = ProgramFont(18);
+    ASSERT_NE(small, 0u);
+    ASSERT_NE(large, 0u);
+    const HGDIOBJ own = SelectObject(screen, small);
+    ASSERT_NE(own, 0u);
+    const SIZE empty = Measure(screen, "");
+    EXPECT_EQ(empty.cx, 0);
+    EXPECT_EQ(empty.cy, 0) << "Wine's answer: no height either";
+    const SIZE word = Measure(screen, "Enter");
+    const SIZE hint = Measure(screen, "Enterを押してください");
+    EXPECT_GT(word.cx, 0);
+    EXPECT_GT(hint.cx, word.cx);
+    EXPECT_EQ(hint.cy, 12);
+    SIZE prefix{-1, -1};
+    EXPECT_TRUE(GetTextExtentPoint32A(screen, "Enterを押して", 5, &prefix)) << "the first bytes";
+    EXPECT_EQ(prefix.cx, word.cx);
+    SelectObject(screen, large);
+    const SIZE larger = Measure(screen, "Enterを押してください");
+    EXPECT_GE(larger.cx, hint.cx);
+    EXPECT_EQ(larger.cy, 18);
+    EXPECT_EQ(SelectObject(screen, own), static_cast<HGDIOBJ>(large));
+    EXPECT_TRUE(DeleteObject(small));
+    EXPECT_TRUE(DeleteObject(large));
     EXPECT_EQ(ReleaseDC(0, screen), 1);
 }
 

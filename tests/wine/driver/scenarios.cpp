@@ -97,8 +97,27 @@ int SystemFontEntryHeight() {
     return height;
 }
 
+// Width of a text in the program's font at dpi, made with its CreateFontA
+// arguments: from another process WM_GETFONT answers 0.
+int ProgramFontTextWidth(const wchar_t* text, int dpi) {
+    HFONT font = CreateFontW(MulDiv(-12, dpi, kBaseDpi), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                             SHIFTJIS_CHARSET, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY,
+                             FF_SWISS | DEFAULT_PITCH, L"ＭＳ Ｐゴシック");
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font);
+    SIZE size{};
+    const BOOL measured =
+        GetTextExtentPoint32W(screen, text, static_cast<int>(wcslen(text)), &size);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    if (!measured || font == nullptr) Fail(L"cannot measure a text in the program's font");
+    return size.cx;
+}
+
 // Each control of a window: there, visible, of its class, with its text, at
-// its place (the 96-dpi one scaled to dpi), inside the window's client area.
+// its place (the 96-dpi one scaled to dpi), inside the window's client area;
+// away from 96 dpi a text at least as wide as its text too.
 template <size_t N>
 void CheckControls(HWND window, const ControlSeen (&controls)[N], int dpi = kBaseDpi) {
     POINT origin{0, 0};
@@ -137,6 +156,16 @@ void CheckControls(HWND window, const ControlSeen (&controls)[N], int dpi = kBas
         } else if (c.height == Height::kDropDown) {
             ExpectTrue(name + L" (closed) is no higher than asked", r.bottom <= expected.bottom);
             expected.bottom = r.bottom;
+        }
+        if (dpi != kBaseDpi && std::wstring(c.className) == L"Static" && c.text[0] != L'\0') {
+            const int text = ProgramFontTextWidth(c.text, dpi);
+            const int scaled = expected.right - expected.left;
+            const int width = r.right - r.left;
+            ExpectTrue(name + L" is " + std::to_wstring(width) + L" px wide: its text's " +
+                           std::to_wstring(text) + L" px and its scaled " +
+                           std::to_wstring(scaled) + L" px at least",
+                       width >= text && width >= scaled);
+            expected.right = expected.left + width;
         }
         ExpectEqual(name + L" place in the client area", RectText(expected), RectText(r));
     }
