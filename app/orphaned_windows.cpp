@@ -27,6 +27,8 @@ struct Scan {
     DWORD lastOwner;
     bool lastOwnerRuns;
     bool asked;
+    // A running Mikazuki's window left hidden below the root being read.
+    DWORD runningOwnerBelow;
 };
 
 BOOL FindMainWindowOf(HWND window, LPARAM lParam) {
@@ -50,34 +52,53 @@ bool IsRunningMikazuki(DWORD process) {
     return query.running;
 }
 
-// Normally one property query per window; the owner is asked after only
-// when a window carries the property.
-BOOL ShowIfOrphaned(HWND window, LPARAM lParam) {
-    Scan& scan = *reinterpret_cast<Scan*>(lParam);
-    const DWORD owner = GetPropA(window, kHiddenByProperty);
-    if (owner == 0) return TRUE;
+// Whether the process runs as a Mikazuki, asked once per owner in a row.
+bool OwnerRuns(Scan& scan, DWORD owner) {
     if (!scan.asked || owner != scan.lastOwner) {
         scan.lastOwner = owner;
         scan.lastOwnerRuns = IsRunningMikazuki(owner);
         scan.asked = true;
     }
-    if (scan.lastOwnerRuns) return TRUE;
+    return scan.lastOwnerRuns;
+}
+
+BOOL ShowIfOrphaned(HWND window, LPARAM lParam) {
+    Scan& scan = *reinterpret_cast<Scan*>(lParam);
+    const DWORD owner = GetPropA(window, HiddenByName());
+    if (owner == 0) return TRUE;
+    if (OwnerRuns(scan, owner)) {
+        scan.runningOwnerBelow = owner;
+        return TRUE;
+    }
     // A window that vanished meanwhile just refuses both calls.
     if (!IsWindowVisible(window)) ShowWindow(window, SW_SHOWNORMAL);
-    RemovePropA(window, kHiddenByProperty);
+    RemovePropA(window, HiddenByName());
     return TRUE;
 }
 
+// Normally one property query per top-level window: only a root that a
+// Mikazuki marked, and one no more running, is read further.
 BOOL ScanTopLevelWindow(HWND window, LPARAM lParam) {
+    Scan& scan = *reinterpret_cast<Scan*>(lParam);
+    const DWORD owner = GetPropA(window, HidesInsideName());
+    if (owner == 0 || OwnerRuns(scan, owner)) return TRUE;
+    scan.runningOwnerBelow = 0;
     ShowIfOrphaned(window, lParam);
     EnumChildWindows(window, ShowIfOrphaned, lParam);
+    // The root's mark names the last hider only: one that still runs and hid
+    // a window here must keep it, for a forced end of its own.
+    if (scan.runningOwnerBelow != 0) {
+        SetPropA(window, HidesInsideName(), scan.runningOwnerBelow);
+    } else {
+        RemovePropA(window, HidesInsideName());
+    }
     return TRUE;
 }
 
 }  // namespace
 
 void ShowOrphanedWindows() {
-    Scan scan = {0, false, false};
+    Scan scan = {0, false, false, 0};
     EnumWindows(ScanTopLevelWindow, reinterpret_cast<LPARAM>(&scan));
 }
 

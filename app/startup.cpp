@@ -80,6 +80,7 @@ LONG RestoreWindowsOnCrash(void*) {
 
 void ProgramEntry() {
     SetUnhandledExceptionFilter(RestoreWindowsOnCrash);
+    AddHideMarkAtoms();
     ShowOrphanedWindows();
     CreateSharedResources();
     RegisterDialogClass();

@@ -24,15 +24,30 @@ bool CapturedTableIsFull();
 void StoreCandidateHandle(win::HWND handle);
 // The count grows by one (not past the table's size).
 void CommitCandidateHandle();
-// Shows every captured window again, slot count included (which holds no window).
+// Shows every captured window again, slot count included (which holds no
+// window), and takes both hide marks off.
 void RestoreAllCapturedWindows();
 
 // The property a window carries while the program hides it, its value the
 // hiding process's id: a window still carrying it after that process ended
 // was left hidden by a forced end (see app/orphaned_windows.h).
 extern const char kHiddenByProperty[];  // "Mikazuki.HiddenBy"
-// ShowWindow for the user's hide and show: the property goes on before a hide
-// request and comes off after any other. Handle 0 gets the request alone.
+// The property the hidden window's top-level ancestor (GetAncestor GA_ROOT; a
+// top-level window is its own) carries from the hide on, the same id: the
+// start-up scan reads top-level windows only and looks below a root only when
+// it carries this. A show leaves it (another window below may still be
+// hidden); the restore of every captured window takes it off.
+extern const char kHidesInsideProperty[];  // "Mikazuki.HidesInside"
+// Adds both names as global atoms, once at start-up before the scan, so that
+// each property call is one request to the system; a name the atom table
+// refuses is used as text.
+void AddHideMarkAtoms();
+// The names as the property calls take them: MAKEINTATOM of the atom, or the text.
+const char* HiddenByName();
+const char* HidesInsideName();
+// ShowWindow for the user's hide and show: both properties go on before a
+// hide request, the window's own comes off after any other. Handle 0 gets the
+// request alone.
 void ShowCapturedWindow(win::HWND window, int command);
 
 // Room for the decimal text of any value NumberToText takes, with its NUL.

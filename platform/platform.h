@@ -131,6 +131,8 @@ inline const char* MAKEINTRESOURCEA(WORD id) {
 inline bool IS_INTRESOURCE(const char* name) {
     return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
 }
+// An atom in place of a name, as MAKEINTATOM makes it.
+inline const char* MAKEINTATOM(ATOM atom) { return MAKEINTRESOURCEA(atom); }
 inline WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
 inline WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
 inline WPARAM MAKEWPARAM(WORD low, WORD high) {
@@ -223,6 +225,7 @@ constexpr UINT SWP_HIDEWINDOW = 0x0080;
 
 constexpr int GWL_WNDPROC = -4;
 constexpr UINT GW_OWNER = 4;
+constexpr UINT GA_ROOT = 2;
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 constexpr int COLOR_BTNFACE = 15;
@@ -363,5 +366,11 @@ DWORD GetCurrentProcessId();
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam);
 // Every descendant of parent: each child, then its own descendants.
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam);
+// GA_ROOT: the top-level window a window lies in, a top-level window itself.
+HWND GetAncestor(HWND window, UINT flags);
+// KERNEL32: the global atom of a name (case-insensitive), added once and kept
+// beyond the process; 0 when the table refuses it. Property calls take it
+// through MAKEINTATOM in place of the name.
+ATOM GlobalAddAtomA(const char* name);
 
 }  // namespace win

@@ -17,6 +17,11 @@
 #include "app/orphaned_windows.h"
 #include "bench/bench_windows.h"
 
+// From core/captured_windows.h, whose platform names clash with windows.h's.
+namespace mikazuki {
+void AddHideMarkAtoms();
+}
+
 namespace {
 
 struct Crowd {
@@ -60,10 +65,15 @@ int main(int argc, char** argv) {
     CreateThread(nullptr, 0, CrowdThread, &crowd, 0, nullptr);
     WaitForSingleObject(crowd.ready, INFINITE);
 
+    // Once, as at start-up; timed apart.
+    double start = NowMs();
+    mikazuki::AddHideMarkAtoms();
+    const double atoms = NowMs() - start;
+
     std::vector<double> scan, walk;
     int seen = 0;
     for (int i = 0; i < scans; ++i) {
-        double start = NowMs();
+        start = NowMs();
         mikazuki::ShowOrphanedWindows();
         scan.push_back(NowMs() - start);
         seen = 0;
@@ -71,6 +81,7 @@ int main(int argc, char** argv) {
         EnumWindows(WalkTopLevel, reinterpret_cast<LPARAM>(&seen));
         walk.push_back(NowMs() - start);
     }
-    std::printf("windows_seen=%d\nscan_ms=%.3f\nwalk_ms=%.3f\n", seen, Median(scan), Median(walk));
+    std::printf("windows_seen=%d\natoms_ms=%.3f\nscan_ms=%.3f\nwalk_ms=%.3f\n", seen, atoms,
+                Median(scan), Median(walk));
     return 0;
 }

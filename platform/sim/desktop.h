@@ -240,6 +240,10 @@ struct Desktop {
     win::LPTOP_LEVEL_EXCEPTION_FILTER exceptionFilter = nullptr;
     sim::CrashEnd crashEnd = sim::CrashEnd::kNone;
     std::function<void(const sim::Call&)> callHook;
+    // The global atom table (GlobalAddAtomA), apart from the one of classes
+    // and messages above: atoms by lower-case name, names as first spelled.
+    std::map<std::string, win::ATOM> globalAtoms;
+    std::map<win::ATOM, std::string> globalAtomNames;
 };
 
 Desktop& D();

@@ -53,11 +53,35 @@ std::string RegisteredClassName(const WindowRec* w) {
     return c->record.name;
 }
 
+// Global atoms run from 0xC000, as the system's string atoms do.
+constexpr win::ATOM kFirstAtom = 0xC000;
+
+// The key a property name is kept under: the atom's name for an atom (what
+// the same name given as text finds), "#n" for an atom the table lacks.
+std::string PropertyKey(const char* name) {
+    if (!IS_INTRESOURCE(name)) return Lower(name);
+    const win::ATOM atom = static_cast<win::ATOM>(reinterpret_cast<std::uintptr_t>(name));
+    const auto found = D().globalAtomNames.find(atom);
+    return found == D().globalAtomNames.end() ? "#" + std::to_string(atom) : Lower(found->second);
+}
+
+// Records a property name: its text (an atom's name) and the atom, 0 for text.
+void RecordName(ApiCall& call, const char* name) {
+    if (!name || !IS_INTRESOURCE(name)) {
+        call.Text("name", name).Int("atom", 0);
+        return;
+    }
+    const auto atom = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(name));
+    const auto found = D().globalAtomNames.find(static_cast<win::ATOM>(atom));
+    call.Text("name", found == D().globalAtomNames.end() ? nullptr : found->second.c_str())
+        .Int("atom", atom);
+}
+
 // The window's property of that name; null when it has none or is gone.
 const Handle* FindProperty(HWND window, const char* name) {
     WindowRec* w = Win(window);
     if (!w || !name) return nullptr;
-    const auto found = w->properties.find(Lower(name));
+    const auto found = w->properties.find(PropertyKey(name));
     return found == w->properties.end() ? nullptr : &found->second;
 }
 
@@ -68,18 +92,21 @@ namespace win {
 const Failure<BOOL> kSetPropAFailure{"SetPropA", FALSE};
 BOOL SetPropA(HWND window, const char* name, Handle data) {
     ApiCall call(kSetPropAFailure);
-    call.Int("window", H(window)).Text("name", name).Int("data", H(data));
+    call.Int("window", H(window));
+    RecordName(call, name);
+    call.Int("data", H(data));
     call.Hook();
     if (call.Fail()) return call.Return(kSetPropAFailure.value);
     WindowRec* w = Win(window);
     if (!w || !name) return call.Return(FALSE);
-    w->properties[Lower(name)] = data;
+    w->properties[PropertyKey(name)] = data;
     return call.Return(TRUE);
 }
 
 Handle GetPropA(HWND window, const char* name) {
     ApiCall call("GetPropA");
-    call.Int("window", H(window)).Text("name", name);
+    call.Int("window", H(window));
+    RecordName(call, name);
     call.Hook();
     const Handle* data = FindProperty(window, name);
     return call.Return<Handle>(data ? *data : 0);
@@ -87,12 +114,13 @@ Handle GetPropA(HWND window, const char* name) {
 
 Handle RemovePropA(HWND window, const char* name) {
     ApiCall call("RemovePropA");
-    call.Int("window", H(window)).Text("name", name);
+    call.Int("window", H(window));
+    RecordName(call, name);
     call.Hook();
     const Handle* found = FindProperty(window, name);
     if (!found) return call.Return<Handle>(0);
     const Handle data = *found;
-    Win(window)->properties.erase(Lower(name));
+    Win(window)->properties.erase(PropertyKey(name));
     return call.Return(data);
 }
 
@@ -160,6 +188,39 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam) {
     WindowRec* w = Win(parent);
     if (!w || !callback) return call.Return(FALSE);
     return call.Return(EnumDescendants(w->children, callback, lParam));
+}
+
+HWND GetAncestor(HWND window, UINT flags) {
+    ApiCall call("GetAncestor");
+    call.Int("window", H(window)).Int("flags", flags);
+    call.Hook();
+    if (flags != GA_ROOT) throw sim::Error("GetAncestor is simulated for GA_ROOT only");
+    const WindowRec* w = Win(window);
+    while (w && w->parent != 0) {
+        window = w->parent;
+        w = Win(window);
+    }
+    return call.Return<HWND>(w ? window : 0);
+}
+
+const Failure<ATOM> kGlobalAddAtomAFailure{"GlobalAddAtomA", 0};
+ATOM GlobalAddAtomA(const char* name) {
+    ApiCall call(kGlobalAddAtomAFailure);
+    call.Name("name", name);
+    if (call.Fail()) return call.Return(kGlobalAddAtomAFailure.value);
+    if (!name) return call.Return<ATOM>(0);
+    // An integer atom stands for itself.
+    if (IS_INTRESOURCE(name)) {
+        return call.Return(static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name)));
+    }
+    Desktop& d = D();
+    const std::string key = Lower(name);
+    const auto found = d.globalAtoms.find(key);
+    if (found != d.globalAtoms.end()) return call.Return(found->second);
+    const ATOM atom = static_cast<ATOM>(kFirstAtom + d.globalAtoms.size());
+    d.globalAtoms[key] = atom;
+    d.globalAtomNames[atom] = name;
+    return call.Return(atom);
 }
 
 }  // namespace win

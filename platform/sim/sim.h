@@ -249,7 +249,10 @@ struct Call;
 // Window properties, by name (case-insensitive, as the system's atoms are).
 // SetProperty puts one on a window as another program, or a process long
 // gone, did; the reads give what the window carries now, destroyed windows
-// none.
+// none. The program's property calls record the name as text (for an atom
+// of GlobalAddAtomA, that atom's name) and "atom" (0 for a name given as
+// text). The global atom table starts empty with each sim::Reset and is apart
+// from the one of classes and registered messages.
 void SetProperty(HWND window, const std::string& name, win::Handle value);
 std::optional<win::Handle> Property(HWND window, const std::string& name);
 std::size_t PropertyCount(HWND window);

@@ -7,8 +7,9 @@
 namespace win {
 
 using native::FromNative;
+using native::NamePointer;
+using native::NameText;
 using native::ToNative;
-using native::WideFromCp932;
 using native::WideText;
 using native::Window;
 
@@ -29,17 +30,21 @@ struct Enumeration {
 
 BOOL SetPropA(HWND window, const char* name, Handle data) {
     if (!name) return FALSE;
-    return ::SetPropW(Window(window), WideFromCp932(name).c_str(), ToNative<::HANDLE>(data));
+    // An atom (MAKEINTATOM) passes as it is: one request to the system.
+    const WideText text = NameText(name);
+    return ::SetPropW(Window(window), NamePointer(name, text), ToNative<::HANDLE>(data));
 }
 
 Handle GetPropA(HWND window, const char* name) {
     if (!name) return 0;
-    return FromNative(::GetPropW(Window(window), WideFromCp932(name).c_str()));
+    const WideText text = NameText(name);
+    return FromNative(::GetPropW(Window(window), NamePointer(name, text)));
 }
 
 Handle RemovePropA(HWND window, const char* name) {
     if (!name) return 0;
-    return FromNative(::RemovePropW(Window(window), WideFromCp932(name).c_str()));
+    const WideText text = NameText(name);
+    return FromNative(::RemovePropW(Window(window), NamePointer(name, text)));
 }
 
 BOOL IsWindowVisible(HWND window) { return ::IsWindowVisible(Window(window)); }
@@ -76,6 +81,16 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam) {
     Enumeration enumeration = {callback, lParam};
     return ::EnumChildWindows(Window(parent), NativeEnumProc,
                               reinterpret_cast<::LPARAM>(&enumeration));
+}
+
+HWND GetAncestor(HWND window, UINT flags) {
+    return FromNative(::GetAncestor(Window(window), flags));
+}
+
+ATOM GlobalAddAtomA(const char* name) {
+    if (!name) return 0;
+    const WideText text = NameText(name);
+    return ::GlobalAddAtomW(NamePointer(name, text));
 }
 
 }  // namespace win

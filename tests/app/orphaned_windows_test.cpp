@@ -19,6 +19,7 @@ using win::DWORD;
 using win::HWND;
 
 const char kProperty[] = "Mikazuki.HiddenBy";
+const char kRootMark[] = "Mikazuki.HidesInside";
 // A process that ended long ago, and one that runs now.
 constexpr DWORD kGoneProcess = 0x0777;
 constexpr DWORD kOtherProcess = 0x0555;
@@ -52,8 +53,9 @@ class HiddenByPropertyTest : public ProgramTest {
 
     // The target, then slot count's handle 0.
     std::vector<sim::ExpectedCall> RestoreOfTarget() const {
-        std::vector<sim::ExpectedCall> expected = ShowRequest(target_, win::SW_SHOWNORMAL);
-        AppendShowRequest(0, win::SW_SHOWNORMAL, &expected);
+        std::vector<sim::ExpectedCall> expected;
+        AppendRestoreOf(target_, &expected);
+        AppendRestoreOf(0, &expected);
         return expected;
     }
 
@@ -90,6 +92,38 @@ TEST_F(HiddenByPropertyTest, TheMiniWindowsButtonsMarkAndUnmarkAsTheActionButton
     // Closing the main window showed it again and took the mark off.
     EXPECT_TRUE(sim::IsVisible(target_));
     EXPECT_EQ(kUnmarked, sim::Property(target_, kProperty));
+}
+
+// A hidden control marks its top-level window too; the control's show leaves
+// that mark (another control may still be hidden), the exit takes it off.
+TEST_F(HiddenByPropertyTest, AHiddenControlMarksItsRootWhichOnlyTheRestoreUnmarks) {
+    const HWND root = sim::AddForeignWindow({"Root", {100, 100, 500, 400}});
+    const HWND control =
+        sim::AddForeignWindow({"Button", {10, 10, 80, 30}, true, 0, "ForeignButton", root, 7});
+    user::ScheduleCapture(100, control);
+    std::vector<std::optional<win::Handle>> seen;
+    auto read = [&seen](DWORD ms, HWND window, const char* name) {
+        sim::At(ms, [&seen, window, name] { seen.push_back(sim::Property(window, name)); });
+    };
+    Hide(200);
+    read(250, control, kProperty);
+    read(250, root, kRootMark);
+    Show(300);
+    read(350, control, kProperty);
+    read(350, root, kRootMark);
+    sim::At(400, [] {
+        sim::ClearCalls();
+        sim::ClickCloseBox(program.mainWindow);
+    });
+    EXPECT_EQ(0, Run());
+    EXPECT_EQ((std::vector<std::optional<win::Handle>>{kMarked, kMarked, kUnmarked, kMarked}),
+              seen);
+    EXPECT_EQ(0u, sim::PropertyCount(root));
+    EXPECT_EQ(0u, sim::PropertyCount(control));
+    std::vector<sim::ExpectedCall> restore;
+    AppendRestoreOf(control, &restore, root);
+    AppendRestoreOf(0, &restore);
+    EXPECT_TRUE(sim::MatchCalls(restore, ShowRequestNames()));
 }
 
 // The restore on exit and the crash filter: every captured window comes back
@@ -138,6 +172,19 @@ class StartupScanTest : public ProgramTest {
         return sim::CallsBetween(
             0, sim::FindCall([](const sim::Call& c) { return c.name == "GetDC"; }));
     }
+    // Another Mikazuki's main window, hidden as in tray mode.
+    static void AddRunningMikazuki(DWORD process) {
+        sim::AddForeignWindow({"Mikazuki Ver.0.1",
+                               {0, 0, 425, 300},
+                               false,
+                               0,
+                               "NORMAL0",
+                               0,
+                               0,
+                               false,
+                               true,
+                               process});
+    }
     static int ShowRequestsFor(const std::vector<sim::Call>& calls, HWND window) {
         int count = 0;
         for (const sim::Call& c : calls) {
@@ -157,12 +204,15 @@ enum class Owner {
 struct Row {
     const char* name;
     DWORD value;
-    const char* propertyName;
+    const char* propertyName;  // on the window; null for none
     Owner owner;
     bool visible;
-    bool child;  // a control of a visible window of the gone process
-    bool shown;  // ShowWindow(SW_SHOWNORMAL) expected
-    bool kept;   // the property stays
+    bool child;       // a control of a visible window of the gone process
+    bool rootMarked;  // its top-level window carries the root's mark, of value
+    bool shown;       // ShowWindow(SW_SHOWNORMAL) expected
+    bool kept;        // the property stays
+    bool walked;      // the root's own property and its controls are read
+    bool rootKept;    // the root's mark stays
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
@@ -172,35 +222,31 @@ class StartupScanCaseTest : public StartupScanTest, public ::testing::WithParamI
 TEST_P(StartupScanCaseTest, ShowsAndUnmarksOnlyWhatNoRunningMikazukiHid) {
     const Row& row = GetParam();
     if (row.owner == Owner::kRunningMikazuki) {
-        sim::AddForeignWindow({"Mikazuki Ver.0.1",
-                               {0, 0, 425, 300},
-                               false,
-                               0,
-                               "NORMAL0",
-                               0,
-                               0,
-                               false,
-                               true,
-                               row.value});
+        AddRunningMikazuki(row.value);
     } else if (row.owner == Owner::kOtherProgram) {
         sim::AddForeignWindow(
             {"Notepad", {0, 0, 425, 300}, true, 0, "Notepad", 0, 0, false, true, row.value});
     }
     HWND window;
+    HWND root;
     if (row.child) {
-        const HWND parent = sim::AddForeignWindow(
+        root = sim::AddForeignWindow(
             {"Parent", {100, 100, 500, 400}, true, 0, "ForeignWindow", 0, 0, false, true, 0x0888});
         window = sim::AddForeignWindow(
-            {"Button", {10, 10, 80, 30}, row.visible, 0, "ForeignButton", parent, 7});
+            {"Button", {10, 10, 80, 30}, row.visible, 0, "ForeignButton", root, 7});
     } else {
-        window = sim::AddForeignWindow({"Target", {600, 100, 800, 200}, row.visible});
+        window = root = sim::AddForeignWindow({"Target", {600, 100, 800, 200}, row.visible});
     }
-    sim::SetProperty(window, row.propertyName, row.value);
+    if (row.propertyName) sim::SetProperty(window, row.propertyName, row.value);
+    if (row.rootMarked) sim::SetProperty(root, kRootMark, row.value);
 
     EXPECT_EQ(0, RunAndClose());
     const std::vector<sim::Call> scan = ScanCalls();
     EXPECT_EQ(row.shown || row.visible, sim::Window(window).visible);
-    EXPECT_EQ(row.kept, sim::Property(window, row.propertyName).has_value());
+    if (row.propertyName) {
+        EXPECT_EQ(row.kept, sim::Property(window, row.propertyName).has_value());
+    }
+    EXPECT_EQ(row.rootKept, sim::Property(root, kRootMark).has_value());
     if (row.shown) {
         EXPECT_TRUE(sim::ContainsCallsInOrder(
             {{"ShowWindow", {{"window", window}, {"command", win::SW_SHOWNORMAL}}},
@@ -208,30 +254,59 @@ TEST_P(StartupScanCaseTest, ShowsAndUnmarksOnlyWhatNoRunningMikazukiHid) {
              {"CreateFontA", {}}}));
     }
     EXPECT_EQ(row.shown ? 1 : 0, ShowRequestsFor(scan, window)) << sim::Listing(scan);
+    // Below an unmarked root, or one a running Mikazuki marked, nothing is
+    // read: the root's mark is the one query.
+    int rootReads = 0, otherReads = 0, listings = 0;
+    for (const sim::Call& c : scan) {
+        if (c.name == "EnumChildWindows") ++listings;
+        if (c.name != "GetPropA" || (c.Int("window") != root && c.Int("window") != window))
+            continue;
+        ++(c.Text("name") == kRootMark ? rootReads : otherReads);
+    }
+    EXPECT_EQ(1, rootReads) << sim::Listing(scan);
+    EXPECT_EQ(row.walked ? (row.child ? 2 : 1) : 0, otherReads) << sim::Listing(scan);
+    EXPECT_EQ(row.walked ? 1 : 0, listings) << sim::Listing(scan);
 }
 
+// Columns: value, property, owner, visible, child, root marked; then shown,
+// kept, walked, root's mark kept.
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupScanCaseTest,
-    ::testing::Values(
-        Row{"OrphanedAndHidden", kGoneProcess, kProperty, Owner::kNone, false, false, true, false},
-        // Shown as it is (a show request would restore a minimized window).
-        Row{"OrphanedAndVisible", kGoneProcess, kProperty, Owner::kNone, true, false, false, false},
-        Row{"HiddenByARunningMikazuki", kOtherProcess, kProperty, Owner::kRunningMikazuki, false,
-            false, false, true},
-        Row{"IdReusedByAnotherProgram", kOtherProcess, kProperty, Owner::kOtherProgram, false,
-            false, true, false},
-        // A dead instance's id that came back to this very process.
-        Row{"IdReusedByThisProcess", sim::kProgramProcessId, kProperty, Owner::kNone, false, false,
-            true, false},
-        Row{"PropertyOfAnotherName", kGoneProcess, "Mikazuki.HiddenAt", Owner::kNone, false, false,
-            false, true},
-        Row{"HiddenChildControl", kGoneProcess, kProperty, Owner::kNone, false, true, true, false}),
+    ::testing::Values(Row{"OrphanedAndHidden", kGoneProcess, kProperty, Owner::kNone, false, false,
+                          true, true, false, true, false},
+                      // Shown as it is (a show request would restore a minimized window).
+                      Row{"OrphanedAndVisible", kGoneProcess, kProperty, Owner::kNone, true, false,
+                          true, false, false, true, false},
+                      Row{"HiddenByARunningMikazuki", kOtherProcess, kProperty,
+                          Owner::kRunningMikazuki, false, false, true, false, true, false, true},
+                      Row{"IdReusedByAnotherProgram", kOtherProcess, kProperty,
+                          Owner::kOtherProgram, false, false, true, true, false, true, false},
+                      // A dead instance's id that came back to this very process.
+                      Row{"IdReusedByThisProcess", sim::kProgramProcessId, kProperty, Owner::kNone,
+                          false, false, true, true, false, true, false},
+                      Row{"PropertyOfAnotherName", kGoneProcess, "Mikazuki.HiddenAt", Owner::kNone,
+                          false, false, true, false, true, true, false},
+                      Row{"HiddenChildControl", kGoneProcess, kProperty, Owner::kNone, false, true,
+                          true, true, false, true, false},
+                      // A control a running Mikazuki hid: its root's mark is left too.
+                      Row{"ChildHiddenByARunningMikazuki", kOtherProcess, kProperty,
+                          Owner::kRunningMikazuki, false, true, true, false, true, false, true},
+                      // Marks without the root's (none of ours makes that): not even read.
+                      Row{"HiddenChildUnderAnUnmarkedRoot", kGoneProcess, kProperty, Owner::kNone,
+                          false, true, false, false, true, false, false},
+                      Row{"HiddenUnderNoMark", kGoneProcess, kProperty, Owner::kNone, false, false,
+                          false, false, true, false, false},
+                      // The program showed everything below, the root's mark stayed: read
+                      // once, then taken off.
+                      Row{"StaleRootMark", kGoneProcess, nullptr, Owner::kNone, true, false, true,
+                          false, false, true, false},
+                      Row{"StaleRootMarkAboveAVisibleControl", kGoneProcess, nullptr, Owner::kNone,
+                          true, true, true, false, false, true, false}),
     [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
 
-TEST_F(StartupScanTest, NormallyOnePropertyQueryPerWindowAndNothingElse) {
+TEST_F(StartupScanTest, NormallyOneQueryPerTopLevelWindowByAtomAndNothingElse) {
     const HWND parent = sim::AddForeignWindow({"Parent", {100, 100, 500, 400}});
-    const HWND child =
-        sim::AddForeignWindow({"Child", {10, 10, 80, 30}, true, 0, "ForeignButton", parent});
+    sim::AddForeignWindow({"Child", {10, 10, 80, 30}, true, 0, "ForeignButton", parent});
     const HWND hidden = sim::AddForeignWindow({"Hidden", {600, 100, 800, 200}, false});
     EXPECT_EQ(0, RunAndClose());
     std::vector<sim::Call> scan = ScanCalls();
@@ -239,19 +314,72 @@ TEST_F(StartupScanTest, NormallyOnePropertyQueryPerWindowAndNothingElse) {
     ASSERT_FALSE(scan.empty());
     EXPECT_EQ("SetUnhandledExceptionFilter", scan.front().name);
     scan.erase(scan.begin());
-    // The z-order's front first.
-    auto query = [](HWND window) {
-        return sim::ExpectedCall{"GetPropA",
-                                 {{"window", window}, {"name", kProperty}, {"result", 0}}};
+    ASSERT_GE(scan.size(), 2u);
+    const std::int64_t rootAtom = scan[1].result;
+    EXPECT_NE(0, rootAtom);
+    // The z-order's front first; the child is never read.
+    auto query = [rootAtom](HWND window) {
+        return sim::ExpectedCall{
+            "GetPropA",
+            {{"window", window}, {"name", kRootMark}, {"atom", rootAtom}, {"result", 0}}};
     };
-    EXPECT_TRUE(sim::MatchCallList(scan, {{"EnumWindows", {{"result", 1}}},
+    EXPECT_TRUE(sim::MatchCallList(scan, {{"GlobalAddAtomA", {{"name", kProperty}}},
+                                          {"GlobalAddAtomA", {{"name", kRootMark}}},
+                                          {"EnumWindows", {{"result", 1}}},
                                           query(hidden),
-                                          {"EnumChildWindows", {{"parent", hidden}}},
-                                          query(parent),
-                                          {"EnumChildWindows", {{"parent", parent}}},
-                                          query(child)}))
+                                          query(parent)}))
         << sim::Listing(scan);
 }
+
+// The names go to the property calls as atoms; a name the atom table
+// refuses goes as text, and the marks work all the same.
+struct AtomRow {
+    const char* name;
+    bool atomsRefused;
+};
+
+void PrintTo(const AtomRow& row, std::ostream* out) { *out << row.name; }
+
+class HideMarkAtomTest : public HiddenByPropertyTest,
+                         public ::testing::WithParamInterface<AtomRow> {};
+
+TEST_P(HideMarkAtomTest, EveryPropertyCallNamesTheAtomOrElseTheText) {
+    const AtomRow& row = GetParam();
+    if (row.atomsRefused) sim::FailCall("GlobalAddAtomA", 1, 2);
+    const HWND orphan = sim::AddForeignWindow({"Orphan", {100, 300, 300, 400}, false});
+    sim::SetProperty(orphan, kProperty, kGoneProcess);
+    sim::SetProperty(orphan, kRootMark, kGoneProcess);
+    Arrange();
+    std::vector<std::optional<win::Handle>> seen;
+    Hide(200);
+    ReadAt(250, &seen);
+    EXPECT_EQ(0, Run());
+    EXPECT_EQ(std::vector<std::optional<win::Handle>>{kMarked}, seen);
+    EXPECT_TRUE(sim::Window(orphan).visible);
+    EXPECT_EQ(0u, sim::PropertyCount(orphan));
+    EXPECT_EQ(0u, sim::PropertyCount(target_));
+
+    const std::vector<sim::Call> adds = sim::CallsNamed({"GlobalAddAtomA"});
+    ASSERT_EQ(2u, adds.size());
+    int checked = 0;
+    for (const sim::Call& c : sim::CallsNamed({"SetPropA", "GetPropA", "RemovePropA"})) {
+        const std::int64_t atom = c.Text("name") == kProperty ? adds[0].result : adds[1].result;
+        EXPECT_EQ(row.atomsRefused ? 0 : atom, c.Int("atom")) << c.ToString();
+        if (!row.atomsRefused) {
+            EXPECT_NE(0, atom);
+        }
+        ++checked;
+    }
+    // The scan's reads and removals, the hide's marks, the restore's unmarks.
+    EXPECT_LE(8, checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HideMarkAtomTest,
+                         ::testing::Values(AtomRow{"Atoms", false},
+                                           AtomRow{"AtomTableRefuses", true}),
+                         [](const ::testing::TestParamInfo<AtomRow>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(StartupScanTest, ThousandsOfWindowsCostOneQueryEachAndOnlyTheMarkedAreShown) {
     constexpr int kWindows = 3000;
@@ -272,15 +400,18 @@ TEST_F(StartupScanTest, ThousandsOfWindowsCostOneQueryEachAndOnlyTheMarkedAreSho
     for (int i : marked) {
         sim::SetForeignVisible(windows[i], false);
         sim::SetProperty(windows[i], kProperty, kGoneProcess);
+        sim::SetProperty(windows[i], kRootMark, kGoneProcess);
     }
     EXPECT_EQ(0, RunAndClose());
     const std::vector<sim::Call> scan = ScanCalls();
-    int queries = 0, showRequests = 0;
+    int queries = 0, ownQueries = 0, showRequests = 0;
     for (const sim::Call& c : scan) {
-        if (c.name == "GetPropA") ++queries;
+        if (c.name == "GetPropA") ++(c.Text("name") == kRootMark ? queries : ownQueries);
         if (c.name == "ShowWindow") ++showRequests;
     }
+    // The root's mark of each, and the own mark only of the marked.
     EXPECT_EQ(kWindows, queries);
+    EXPECT_EQ(static_cast<int>(marked.size()), ownQueries);
     EXPECT_EQ(static_cast<int>(marked.size()), showRequests);
     for (int i = 0; i < kWindows; ++i) {
         const bool isMarked = std::find(marked.begin(), marked.end(), i) != marked.end();
@@ -290,6 +421,29 @@ TEST_F(StartupScanTest, ThousandsOfWindowsCostOneQueryEachAndOnlyTheMarkedAreSho
     // The scan's enumeration, and one for the owner of all three.
     EXPECT_EQ(2u,
               sim::CallsWhere([](const sim::Call& c) { return c.name == "EnumWindows"; }).size());
+}
+
+// Two Mikazukis hid controls of one window, the one that set the root's mark
+// last has gone: its control comes back, the running one's stays hidden, and
+// the root's mark now names the running one, whose own forced end would
+// leave it.
+TEST_F(StartupScanTest, ARootMarkOfAGoneOwnerPassesToARunningOneStillHidingBelow) {
+    AddRunningMikazuki(kOtherProcess);
+    const HWND root = sim::AddForeignWindow(
+        {"Parent", {100, 100, 500, 400}, true, 0, "ForeignWindow", 0, 0, false, true, 0x0888});
+    const HWND gonesControl =
+        sim::AddForeignWindow({"One", {10, 10, 80, 30}, false, 0, "ForeignButton", root, 7});
+    const HWND runningsControl =
+        sim::AddForeignWindow({"Two", {10, 40, 80, 60}, false, 0, "ForeignButton", root, 8});
+    sim::SetProperty(gonesControl, kProperty, kGoneProcess);
+    sim::SetProperty(runningsControl, kProperty, kOtherProcess);
+    sim::SetProperty(root, kRootMark, kGoneProcess);
+    EXPECT_EQ(0, RunAndClose());
+    EXPECT_TRUE(sim::Window(gonesControl).visible);
+    EXPECT_EQ(0u, sim::PropertyCount(gonesControl));
+    EXPECT_FALSE(sim::Window(runningsControl).visible);
+    EXPECT_EQ(std::optional<win::Handle>(kOtherProcess), sim::Property(runningsControl, kProperty));
+    EXPECT_EQ(std::optional<win::Handle>(kOtherProcess), sim::Property(root, kRootMark));
 }
 
 // A window destroyed while the scan reads it, or between its reads: nothing
@@ -309,7 +463,10 @@ TEST_P(StartupScanVanishTest, AWindowGoneMidScanBreaksNothing) {
     const VanishRow& row = GetParam();
     const HWND second = sim::AddForeignWindow({"Second", {600, 300, 800, 400}, false});
     const HWND first = sim::AddForeignWindow({"First", {600, 100, 800, 200}, false});
-    for (HWND window : {first, second}) sim::SetProperty(window, kProperty, kGoneProcess);
+    for (HWND window : {first, second}) {
+        sim::SetProperty(window, kProperty, kGoneProcess);
+        sim::SetProperty(window, kRootMark, kGoneProcess);
+    }
     // The front window is read first.
     ASSERT_EQ(first, sim::ZOrder().front());
     const std::string call = row.call;
@@ -329,19 +486,22 @@ TEST_P(StartupScanVanishTest, AWindowGoneMidScanBreaksNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupScanVanishTest,
-    ::testing::Values(VanishRow{"BeforeItsPropertyIsRead", "GetPropA", 1},
+    ::testing::Values(VanishRow{"BeforeItsRootMarkIsRead", "GetPropA", 1},
                       // The scan's enumeration, then the owner's query.
                       VanishRow{"WhileItsOwnerIsAsked", "EnumWindows", 2},
                       VanishRow{"WhileItsOwnersWindowsAreRead", "GetWindowThreadProcessId", 1},
+                      VanishRow{"BeforeItsPropertyIsRead", "GetPropA", 2},
                       VanishRow{"BeforeItsVisibilityIsRead", "IsWindowVisible", 1},
                       VanishRow{"BeforeItsShowRequest", "ShowWindow", 1},
                       VanishRow{"BeforeItsPropertyIsRemoved", "RemovePropA", 1},
-                      VanishRow{"BeforeItsChildrenAreListed", "EnumChildWindows", 1}),
+                      VanishRow{"BeforeItsChildrenAreListed", "EnumChildWindows", 1},
+                      VanishRow{"BeforeItsRootMarkIsRemoved", "RemovePropA", 2}),
     [](const ::testing::TestParamInfo<VanishRow>& info) { return info.param.name; });
 
 TEST_F(StartupScanTest, AFailedEnumerationShowsNothingAndStartUpGoesOn) {
     const HWND hidden = sim::AddForeignWindow({"Hidden", {600, 100, 800, 200}, false});
     sim::SetProperty(hidden, kProperty, kGoneProcess);
+    sim::SetProperty(hidden, kRootMark, kGoneProcess);
     sim::FailCall("EnumWindows");
     EXPECT_EQ(0, RunAndClose());
     EXPECT_FALSE(sim::Window(hidden).visible);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,15 +51,27 @@ inline void AppendControlCreation(const ControlRow& row, win::HWND parent, win::
 }
 
 // The calls of one show or hide request of the user's (or of the restore): a
-// hidden window is marked with the program's process id before the request,
-// a shown one unmarked after it; handle 0 gets the request alone.
+// hidden window and its root (a top-level window is its own) are marked with
+// the program's process id before the request, the window unmarked after a
+// show; handle 0 gets the request alone. The root is the window itself
+// unless given (0: the window is gone, and no root is marked).
 inline void AppendShowRequest(win::HWND window, int command,
-                              std::vector<sim::ExpectedCall>* expected) {
+                              std::vector<sim::ExpectedCall>* expected,
+                              std::optional<win::HWND> givenRoot = std::nullopt) {
     const char* const name = "Mikazuki.HiddenBy";
+    const win::HWND root = givenRoot.value_or(window);
     if (window != 0 && command == win::SW_HIDE) {
         expected->push_back({"GetCurrentProcessId", {}});
         expected->push_back(
             {"SetPropA", {{"window", window}, {"name", name}, {"data", sim::kProgramProcessId}}});
+        expected->push_back(
+            {"GetAncestor", {{"window", window}, {"flags", win::GA_ROOT}, {"result", root}}});
+        if (root != 0) {
+            expected->push_back({"SetPropA",
+                                 {{"window", root},
+                                  {"name", "Mikazuki.HidesInside"},
+                                  {"data", sim::kProgramProcessId}}});
+        }
     }
     expected->push_back({"ShowWindow", {{"window", window}, {"command", command}}});
     if (window != 0 && command != win::SW_HIDE) {
@@ -70,10 +83,21 @@ inline std::vector<sim::ExpectedCall> ShowRequest(win::HWND window, int command)
     AppendShowRequest(window, command, &expected);
     return expected;
 }
+// The restore's show of one captured window: the show request, then the
+// root's mark comes off.
+inline void AppendRestoreOf(win::HWND window, std::vector<sim::ExpectedCall>* expected,
+                            std::optional<win::HWND> givenRoot = std::nullopt) {
+    const win::HWND root = givenRoot.value_or(window);
+    AppendShowRequest(window, win::SW_SHOWNORMAL, expected);
+    if (window == 0) return;
+    expected->push_back(
+        {"GetAncestor", {{"window", window}, {"flags", win::GA_ROOT}, {"result", root}}});
+    expected->push_back({"RemovePropA", {{"window", root}, {"name", "Mikazuki.HidesInside"}}});
+}
 // The names of those calls, for a record limited to them.
 inline const std::vector<std::string>& ShowRequestNames() {
-    static const std::vector<std::string> names = {"GetCurrentProcessId", "SetPropA", "ShowWindow",
-                                                   "RemovePropA"};
+    static const std::vector<std::string> names = {"GetCurrentProcessId", "SetPropA", "GetAncestor",
+                                                   "ShowWindow", "RemovePropA"};
     return names;
 }
 

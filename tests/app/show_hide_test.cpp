@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,8 @@ class ShowHideTest : public ProgramTest {
     // The whole of one press that found an entry: the entry at the caret, its
     // text, then the radio button, then the one show request.
     std::vector<sim::ExpectedCall> PressCalls(int caret, const std::string& label, bool showChecked,
-                                              HWND window) const {
+                                              HWND window,
+                                              std::optional<HWND> root = std::nullopt) const {
         const std::int64_t length = static_cast<std::int64_t>(label.size());
         std::vector<sim::ExpectedCall> expected = {{"SendDlgItemMessageA",
                                                     {{"window", main_},
@@ -94,7 +96,7 @@ class ShowHideTest : public ProgramTest {
                                                      {"wParam", 0},
                                                      {"lParam", 0},
                                                      {"result", showChecked ? 1 : 0}}}};
-        AppendShowRequest(window, showChecked ? win::SW_SHOWNORMAL : win::SW_HIDE, &expected);
+        AppendShowRequest(window, showChecked ? win::SW_SHOWNORMAL : win::SW_HIDE, &expected, root);
         return expected;
     }
 
@@ -280,7 +282,9 @@ TEST_F(ShowHideTest, DestroyedWindowIsAskedAllTheSameAndNothingIsReported) {
     EXPECT_EQ(0, Run());
     const auto presses = Presses();
     ASSERT_EQ(1u, presses.size());
-    EXPECT_TRUE(sim::MatchCallList(presses[0], PressCalls(0, Label("Gone", 0), false, gone)));
+    // A gone window has no root to mark.
+    EXPECT_TRUE(
+        sim::MatchCallList(presses[0], PressCalls(0, Label("Gone", 0), false, gone, HWND{0})));
     EXPECT_EQ(0, presses[0].back().result);  // the request failed, and that is all
     EXPECT_EQ(1u, sim::MessageBoxes().size());
     EXPECT_EQ(std::vector<std::string>{Label("Gone", 0)}, sim::Entries(list_));

@@ -37,6 +37,25 @@ BOOL ListWindow(HWND window, LPARAM lParam) {
     return listing.seen.size() < listing.stopAfter ? TRUE : FALSE;
 }
 
+// A top-level window with a control that has a control of its own, and
+// another thread's window with one control.
+struct Family {
+    HWND top, child, grandchild, other, otherChild;
+};
+
+Family MakeFamily() {
+    Family f;
+    f.top = MakeTop("top");
+    f.child = MakeChild(f.top, kTestClass, kChildId, 0);
+    f.grandchild =
+        CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, f.child,
+                        static_cast<HMENU>(kGrandchildId), GetModuleHandleA(nullptr), nullptr);
+    f.other = driver::MakeWindowOnOtherThread({nullptr, "other", WS_VISIBLE});
+    f.otherChild = driver::MakeWindowOnOtherThread(
+        {nullptr, "control", WS_CHILD, {5, 5, 50, 25}, f.other, kChildId});
+    return f;
+}
+
 // Set, read, a second name beside it, removed (giving its value), then gone;
 // removing what is not there gives 0. The same on another thread's window.
 TEST_F(PropertiesTest, SetGetAndRemoveAnswerOnOwnAndAnotherThreadsWindow) {
@@ -121,15 +140,8 @@ TEST_F(PropertiesTest, EnumWindowsSeesHiddenTopLevelWindowsAndStopsOnFalse) {
 // Children and their children, hidden ones too, of this thread's window and of
 // another thread's; FALSE stops it.
 TEST_F(PropertiesTest, EnumChildWindowsSeesEveryDescendantAndStopsOnFalse) {
-    const HWND top = MakeTop("top");
-    const HWND child = MakeChild(top, kTestClass, kChildId, 0);
-    const HWND grandchild =
-        CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, child,
-                        static_cast<HMENU>(kGrandchildId), GetModuleHandleA(nullptr), nullptr);
+    const auto [top, child, grandchild, other, otherChild] = MakeFamily();
     ASSERT_NE(grandchild, 0u);
-    const HWND other = driver::MakeWindowOnOtherThread({nullptr, "other", WS_VISIBLE});
-    const HWND otherChild = driver::MakeWindowOnOtherThread(
-        {nullptr, "control", WS_CHILD, {5, 5, 50, 25}, other, kChildId});
 
     Listing mine;
     EnumChildWindows(top, ListWindow, reinterpret_cast<LPARAM>(&mine));
@@ -144,6 +156,51 @@ TEST_F(PropertiesTest, EnumChildWindowsSeesEveryDescendantAndStopsOnFalse) {
     first.stopAfter = 1;
     EnumChildWindows(top, ListWindow, reinterpret_cast<LPARAM>(&first));
     EXPECT_EQ(first.seen, (std::vector<HWND>{child}));
+}
+
+// One atom per name, whatever its case, another for another name; a
+// property set by the atom reads by the name and the other way round.
+TEST_F(PropertiesTest, GlobalAtomsNameAPropertyAsItsTextDoes) {
+    const ATOM atom = GlobalAddAtomA("Conformance.Atom");
+    ASSERT_NE(atom, 0);
+    EXPECT_EQ(GlobalAddAtomA("Conformance.Atom"), atom);
+    EXPECT_EQ(GlobalAddAtomA("CONFORMANCE.atom"), atom);
+    const ATOM other = GlobalAddAtomA("Conformance.OtherAtom");
+    EXPECT_NE(other, 0);
+    EXPECT_NE(other, atom);
+
+    const HWND own = MakeTop("own");
+    const HWND theirs = driver::MakeWindowOnOtherThread({nullptr, "other", WS_VISIBLE});
+    for (const HWND window : {own, theirs}) {
+        SCOPED_TRACE(window == own ? "own window" : "another thread's window");
+        EXPECT_NE(SetPropA(window, MAKEINTATOM(atom), kValue), FALSE);
+        EXPECT_EQ(GetPropA(window, "Conformance.Atom"), kValue);
+        EXPECT_EQ(GetPropA(window, MAKEINTATOM(other)), 0u);
+        EXPECT_EQ(RemovePropA(window, "conformance.ATOM"), kValue);
+        EXPECT_EQ(GetPropA(window, MAKEINTATOM(atom)), 0u);
+
+        EXPECT_NE(SetPropA(window, "Conformance.OtherAtom", kOtherValue), FALSE);
+        EXPECT_EQ(GetPropA(window, MAKEINTATOM(other)), kOtherValue);
+        EXPECT_EQ(RemovePropA(window, MAKEINTATOM(other)), kOtherValue);
+        EXPECT_EQ(GetPropA(window, "Conformance.OtherAtom"), 0u);
+    }
+}
+
+// The top-level window a window lies in: a top-level window's own, a
+// control's and its control's the top-level window, on either thread; none
+// for a window that is gone.
+TEST_F(PropertiesTest, GetAncestorRootOfTopLevelWindowsAndControls) {
+    const auto [top, child, grandchild, other, otherChild] = MakeFamily();
+    ASSERT_NE(grandchild, 0u);
+    const HWND gone = MakeTop("gone");
+    ASSERT_NE(DestroyWindow(gone), FALSE);
+
+    EXPECT_EQ(GetAncestor(top, GA_ROOT), top);
+    EXPECT_EQ(GetAncestor(child, GA_ROOT), top);
+    EXPECT_EQ(GetAncestor(grandchild, GA_ROOT), top);
+    EXPECT_EQ(GetAncestor(other, GA_ROOT), other);
+    EXPECT_EQ(GetAncestor(otherChild, GA_ROOT), other);
+    EXPECT_EQ(GetAncestor(gone, GA_ROOT), 0u);
 }
 
 // The class name as registered, cut to the buffer with its NUL.

@@ -17,4 +17,6 @@ Handle RemovePropA(HWND window, const char*) {
     return 0;
 }
 DWORD GetCurrentProcessId() { return kCoreTestProcessId; }
+HWND GetAncestor(HWND window, UINT) { return window; }
+ATOM GlobalAddAtomA(const char*) { return 0; }
 }  // namespace win

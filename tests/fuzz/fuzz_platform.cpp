@@ -6,4 +6,6 @@ BOOL ShowWindow(HWND, int) { return FALSE; }
 BOOL SetPropA(HWND, const char*, Handle) { return FALSE; }
 Handle RemovePropA(HWND, const char*) { return 0; }
 DWORD GetCurrentProcessId() { return 0; }
+HWND GetAncestor(HWND, UINT) { return 0; }
+ATOM GlobalAddAtomA(const char*) { return 0; }
 }  // namespace win

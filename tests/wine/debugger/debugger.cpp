@@ -27,6 +27,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     int marks = 0;
     for (HWND window : marked::MarkedWindows()) {
         if (marked::MarkOf(window) == process) ++marks;
+        if (GetPropW(window, marked::kHidesInsideProperty) ==
+            reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(process))) {
+            ++marks;
+        }
     }
     char line[64];
     const int length = std::snprintf(line, sizeof line, "process %lu marked %d\n", process, marks);

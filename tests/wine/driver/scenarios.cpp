@@ -288,6 +288,8 @@ Targets CaptureAndHideTwo(const Mikazuki& m, const std::wstring& first,
 // How long the captured windows may take to come back once Mikazuki has gone.
 constexpr DWORD kShownAgainMs = 3000;
 
+void ExpectNoMarkLeft(const std::wstring& when);  // with the forced end's scenarios
+
 void RestoreOnExit() {
     const std::wstring first = L"隠れる窓 one";
     const std::wstring second = L"隠れる窓 two";
@@ -304,6 +306,7 @@ void RestoreOnExit() {
         L"both targets are shown again",
         [&] { return IsWindowVisible(t.windows[0]) && IsWindowVisible(t.windows[1]); },
         kShownAgainMs);
+    ExpectNoMarkLeft(L"after the clean exit");
 }
 
 // A window whose handle has its top bit set: Mikazuki (32-bit) holds it as
@@ -873,10 +876,12 @@ void CrashRestores() {
 // single-byte and double-byte characters mixed, a distinct head and tail.
 // ---- A forced end ------------------------------------------------------------
 
-// Each window's mark is the process id named; 0 for none.
+// Each window's mark, and its top-level window's, is the process id named; 0 for none.
 bool AllMarkedBy(const std::vector<HWND>& windows, DWORD process) {
     for (HWND window : windows) {
-        if (marked::MarkOf(window) != process) return false;
+        if (marked::MarkOf(window) != process || marked::RootMarkOf(window) != process) {
+            return false;
+        }
     }
     return true;
 }
@@ -907,7 +912,8 @@ void ForcedEnd() {
     const std::wstring second = L"置き去りの窓 two";
     Mikazuki m = StartMikazuki();
     Targets t = CaptureAndHideTwo(m, first, second);
-    ExpectTrue(L"both hidden targets carry Mikazuki's mark", AllMarkedBy(t.windows, m.processId));
+    ExpectTrue(L"both hidden targets carry Mikazuki's marks, their own and the root's",
+               AllMarkedBy(t.windows, m.processId));
 
     Step(L"Mikazuki is ended by force (TerminateProcess, as Task Manager's End task)");
     if (!TerminateProcess(m.process->info.hProcess, 1)) {
@@ -922,7 +928,7 @@ void ForcedEnd() {
     Mikazuki again = StartMikazuki();
     // Unmarked by its start-up before its main window was made; the target
     // program carries out the show requests in its own time.
-    ExpectTrue(L"both targets carry no mark", AllMarkedBy(t.windows, 0));
+    ExpectTrue(L"both targets carry neither mark", AllMarkedBy(t.windows, 0));
     WaitFor(
         L"both targets are shown again", [&] { return AllVisible(t.windows); }, kShownAgainMs);
     ExpectNoMarkLeft(L"after the start");
