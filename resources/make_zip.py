@@ -1,32 +1,35 @@
 #!/usr/bin/env python3
-"""Writes the release zip: mikazuki.exe, readme.txt and LICENSE.txt.
+"""Writes the release zip and its SHA256SUMS.
 
-The same inputs give the same bytes: the entries are stored in a fixed order,
-with one fixed time (SOURCE_DATE_EPOCH, else the time of the source's last
-commit) and fixed attributes. readme.txt is kept as UTF-8 in the source and
-shipped as Windows' Japanese freeware readmes are: code page 932, CRLF line
-ends; a character that code page 932 cannot hold as it is stops the packaging.
+The zip holds one folder, mikazuki-<version>/, with mikazuki.exe, readme.txt and
+LICENSE.txt. The same inputs give the same bytes: the entries are stored in a
+fixed order, with one fixed time (SOURCE_DATE_EPOCH, else the newest release's
+date in the release history, so that a source without git gives the same zip)
+and fixed attributes. readme.txt is made as UTF-8 and shipped as Windows'
+Japanese freeware readmes are: code page 932, CRLF line ends; a character that
+code page 932 cannot hold as it is stops the packaging.
+
+SHA256SUMS, in the form `sha256sum -c` reads, names the zip and the exe as
+they lie once the zip is unpacked beside it.
 """
 import argparse
+import hashlib
 import os
 import subprocess
 import sys
 import time
 import zipfile
 
-# A source without git history (an unpacked archive) still packs reproducibly.
-FALLBACK_EPOCH = 1798761600  # 2027-01-01 00:00:00 UTC
+import release_history
+
+# Earliest time a zip entry can hold (1980-01-01).
+ZIP_EPOCH = 315532800
 
 
-def source_epoch(source_dir):
+def source_epoch(history):
     if os.environ.get("SOURCE_DATE_EPOCH"):
         return int(os.environ["SOURCE_DATE_EPOCH"])
-    try:
-        out = subprocess.run(["git", "-C", source_dir, "log", "-1", "--format=%ct"],
-                             check=True, capture_output=True, text=True).stdout.strip()
-        return int(out)
-    except (OSError, subprocess.CalledProcessError, ValueError):
-        return FALLBACK_EPOCH
+    return release_history.newest_epoch(history)
 
 
 def crlf(data):
@@ -55,13 +58,28 @@ def to_code_page_932(utf8):
     return forward.stdout
 
 
+def entry(name, stamp, directory=False):
+    info = zipfile.ZipInfo(name, date_time=stamp)
+    info.create_system = 0  # MS-DOS: no Unix permissions in the entry
+    # The directory bit for the folder, the archive bit for files, as Windows' own zips.
+    info.external_attr = 0x10 if directory else 0x20
+    info.compress_type = zipfile.ZIP_STORED if directory else zipfile.ZIP_DEFLATED
+    return info
+
+
+def sha256(data):
+    return hashlib.sha256(data).hexdigest()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--readme", required=True, help="readme.txt, UTF-8")
     parser.add_argument("--license", required=True)
-    parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--history", required=True, help="resources/history.txt")
+    parser.add_argument("--version", required=True)
     parser.add_argument("--output", required=True)
+    parser.add_argument("--sums", help="where to write SHA256SUMS")
     args = parser.parse_args()
 
     with open(args.exe, "rb") as f:
@@ -71,18 +89,22 @@ def main():
     with open(args.license, "rb") as f:
         licence = crlf(f.read())
 
-    stamp = time.gmtime(max(source_epoch(args.source_dir), 315532800))[:6]
+    folder = "mikazuki-%s/" % args.version
+    stamp = time.gmtime(max(source_epoch(args.history), ZIP_EPOCH))[:6]
     os.makedirs(os.path.dirname(os.path.abspath(args.output)), exist_ok=True)
     partial = args.output + ".partial"
     with zipfile.ZipFile(partial, "w") as archive:
+        archive.writestr(entry(folder, stamp, directory=True), b"")
         for name, data in (("mikazuki.exe", exe), ("readme.txt", readme),
                            ("LICENSE.txt", licence)):
-            entry = zipfile.ZipInfo(name, date_time=stamp)
-            entry.compress_type = zipfile.ZIP_DEFLATED
-            entry.create_system = 0  # MS-DOS: no Unix permissions in the entry
-            entry.external_attr = 0x20  # the archive bit, as Windows' own zips
-            archive.writestr(entry, data, compresslevel=9)
+            archive.writestr(entry(folder + name, stamp), data, compresslevel=9)
+    with open(partial, "rb") as f:
+        packed = f.read()
     os.replace(partial, args.output)
+    if args.sums:
+        with open(args.sums, "w", newline="\n") as f:
+            f.write("%s  %s\n" % (sha256(packed), os.path.basename(args.output)))
+            f.write("%s  %s\n" % (sha256(exe), folder + "mikazuki.exe"))
 
 
 if __name__ == "__main__":

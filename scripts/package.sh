@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
 # Makes the release a Windows user downloads: builds mikazuki.exe afresh with
-# MinGW-w64 (i686) and writes dist/mikazuki-<version>-win32.zip, holding the
-# exe, readme.txt (Japanese, code page 932, CRLF) and LICENSE.txt. The same
-# source gives the same bytes; the sums printed at the end let anyone compare.
+# MinGW-w64 (i686) and writes dist/mikazuki-<version>-win32.zip, one folder
+# mikazuki-<version>/ holding the exe, readme.txt (Japanese, code page 932,
+# CRLF) and LICENSE.txt, and dist/SHA256SUMS for the zip and the exe. The same
+# source gives the same bytes.
+#
+# MIKAZUKI_HOMEPAGE in the environment (an http or https address) is the
+# address the About banner opens and the readme names as the contact.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/release"
+homepage=${MIKAZUKI_HOMEPAGE:-}
 
 "$root/scripts/install-deps.sh"
 
-rm -rf "$build"
+rm -rf "$build" "$root/dist"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DMIKAZUKI_TESTS=OFF -DMIKAZUKI_DIST_DIR="$root/dist" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DMIKAZUKI_TESTS=OFF -DMIKAZUKI_DIST_DIR="$root/dist" \
+  -DMIKAZUKI_HOMEPAGE="$homepage" >/dev/null
 cmake --build "$build" --target mikazuki_zip -j "$(nproc)" >/dev/null
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-zip="$root/dist/mikazuki-$version-win32.zip"
-exe="$build/mikazuki.exe"
-echo "package: $zip"
-echo "sha256 of the zip: $(sha256sum "$zip" | cut -d' ' -f1)"
-echo "sha256 of mikazuki.exe: $(sha256sum "$exe" | cut -d' ' -f1)"
+echo "package: $root/dist/mikazuki-$version-win32.zip"
+if [ -n "$homepage" ]; then
+    echo "web address: $homepage (the About banner and the readme's contact)"
+else
+    echo "web address: none (MIKAZUKI_HOMEPAGE unset): the banner opens nothing and the readme"
+    echo "             names no web page"
+fi
+echo "$root/dist/SHA256SUMS:"
+cat "$root/dist/SHA256SUMS"

@@ -18,10 +18,15 @@ configure_and_build() {
   cmake --build "$root/build/$dir" -j "$jobs"
 }
 
-configure_and_build host -DCMAKE_BUILD_TYPE=Debug
-configure_and_build host-sanitize -DCMAKE_BUILD_TYPE=Debug -DMIKAZUKI_SANITIZE=ON
+# A web address of the reserved .test domain, for the builds that test the
+# About banner's opening; the plain host build has none, as a release without
+# MIKAZUKI_HOMEPAGE, and tests that the banner then opens nothing.
+test_homepage=http://mikazuki.test/
+configure_and_build host -DCMAKE_BUILD_TYPE=Debug -DMIKAZUKI_HOMEPAGE=
+configure_and_build host-sanitize -DCMAKE_BUILD_TYPE=Debug -DMIKAZUKI_SANITIZE=ON \
+  -DMIKAZUKI_HOMEPAGE="$test_homepage"
 configure_and_build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_BUILD_TYPE=Release -DMIKAZUKI_HOMEPAGE="$test_homepage"
 
 status=0
 for dir in host host-sanitize; do

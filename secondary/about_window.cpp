@@ -7,14 +7,15 @@
 #include "app/program_state.h"
 #include "app/window_helpers.h"
 #include "resources/resource.h"
+#include "resources/version.h"
 #include "secondary/secondary_host.h"
 
 namespace mikazuki {
 
 using namespace win;
 
-// The project has no home page of its own yet.
-const char kMakerSiteAddress[] = "http://mikazuki.example.org/";
+// The build's address (MIKAZUKI_HOMEPAGE); empty when it has none.
+const char kMakerSiteAddress[] = MIKAZUKI_HOMEPAGE;
 
 namespace {
 
@@ -125,7 +126,11 @@ void PaintBanner() {
 
 void CloseAboutWindow() { SendMessageA(program.aboutWindow, WM_CLOSE, 0, 0); }
 
-void OpenMakerSite() { ShellOpen(kMakerSiteAddress, nullptr); }
+// Without an address the banner opens nothing, as the readme of such a build says.
+void OpenMakerSite() {
+    if (kMakerSiteAddress[0] == '\0') return;
+    ShellOpen(kMakerSiteAddress, nullptr);
+}
 
 void ShellOpen(const char* target, const char* parameters) {
     ShellExecuteA(0, kShellVerb, target, parameters, nullptr, SW_SHOWNORMAL);

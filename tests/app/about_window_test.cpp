@@ -25,6 +25,8 @@ constexpr int kAboutHeight = 151;
 constexpr int kBannerResource = 101;
 constexpr int kBannerWidth = 200;
 constexpr int kBannerHeight = 40;
+// A click on the banner opens the build's address, if it has one.
+constexpr int kOpensPerBannerClick = sizeof(MIKAZUKI_EXPECTED_HOMEPAGE) > 1 ? 1 : 0;
 
 class AboutWindowTest : public ProgramTest {
   protected:
@@ -176,7 +178,15 @@ TEST_F(AboutWindowTest, BannerClickOpensTheMakersAddressEveryTimeAndLeavesTheWin
     EXPECT_EQ(0, RunWith([] {}));
     EXPECT_TRUE(openAfterFirst);
     EXPECT_TRUE(mainStillDisabled);
+    // The build's address (MIKAZUKI_HOMEPAGE): the host builds of the test
+    // command are made with one and without.
+    EXPECT_STREQ(MIKAZUKI_EXPECTED_HOMEPAGE, kMakerSiteAddress);
     const std::vector<sim::ShellExecution> runs = sim::ShellExecutions();
+    if (kMakerSiteAddress[0] == '\0') {
+        EXPECT_TRUE(runs.empty()) << "a build without an address opens nothing";
+        EXPECT_TRUE(sim::MatchCalls({}, {"ShellExecuteA"}));
+        return;
+    }
     ASSERT_EQ(2u, runs.size());
     for (const sim::ShellExecution& run : runs) {
         EXPECT_EQ(0u, run.owner);
@@ -186,7 +196,8 @@ TEST_F(AboutWindowTest, BannerClickOpensTheMakersAddressEveryTimeAndLeavesTheWin
         EXPECT_FALSE(run.directory.has_value());
         EXPECT_EQ(win::SW_SHOWNORMAL, run.showCommand);
     }
-    EXPECT_EQ(0u, std::string(kMakerSiteAddress).rfind("http://", 0));
+    const std::string address(kMakerSiteAddress);
+    EXPECT_TRUE(address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0) << address;
     const sim::ExpectedCall shell{"ShellExecuteA",
                                   {{"owner", 0},
                                    {"operation", "open"},
@@ -206,7 +217,7 @@ TEST_F(AboutWindowTest, DoubleClickOnTheBannerOpensTheAddressOnce) {
         ASSERT_TRUE(sim::ClickCloseBox(program.aboutWindow));
     });
     EXPECT_EQ(0, RunWith([] {}));
-    EXPECT_EQ(1, runs);
+    EXPECT_EQ(kOpensPerBannerClick, runs);
 }
 
 // A command the About window receives.
@@ -258,19 +269,19 @@ TEST_P(AboutCommandTest, OnlyTheClickCodeOfBannerAndButtonActsAndEveryCommandRet
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, AboutCommandTest,
-    ::testing::Values(CommandCase{"BannerClicked", IDC_BANNER, win::STN_CLICKED, 1, false},
-                      CommandCase{"ButtonClicked", IDC_ABOUT_CLOSE, win::BN_CLICKED, 0, true},
-                      CommandCase{"BannerDoubleClicked", IDC_BANNER, win::STN_DBLCLK, 0, false},
-                      CommandCase{"BannerCode3", IDC_BANNER, 3, 0, false},
-                      CommandCase{"ButtonCode1", IDC_ABOUT_CLOSE, 1, 0, false},
-                      CommandCase{"ButtonDoubleClicked", IDC_ABOUT_CLOSE, win::BN_DOUBLECLICKED, 0,
-                                  false},
-                      CommandCase{"Title", IDC_ABOUT_TITLE, 0, 0, false},
-                      CommandCase{"VersionLabel", IDC_ABOUT_VERSION_LABEL, 0, 0, false},
-                      CommandCase{"Version", IDC_ABOUT_VERSION, 0, 0, false},
-                      CommandCase{"Edition", IDC_ABOUT_EDITION, 0, 0, false},
-                      CommandCase{"Ok", win::IDOK, 0, 0, false},
-                      CommandCase{"MenuIdOfTheMainWindow", IDM_ABOUT, 0, 0, false}),
+    ::testing::Values(
+        CommandCase{"BannerClicked", IDC_BANNER, win::STN_CLICKED, kOpensPerBannerClick, false},
+        CommandCase{"ButtonClicked", IDC_ABOUT_CLOSE, win::BN_CLICKED, 0, true},
+        CommandCase{"BannerDoubleClicked", IDC_BANNER, win::STN_DBLCLK, 0, false},
+        CommandCase{"BannerCode3", IDC_BANNER, 3, 0, false},
+        CommandCase{"ButtonCode1", IDC_ABOUT_CLOSE, 1, 0, false},
+        CommandCase{"ButtonDoubleClicked", IDC_ABOUT_CLOSE, win::BN_DOUBLECLICKED, 0, false},
+        CommandCase{"Title", IDC_ABOUT_TITLE, 0, 0, false},
+        CommandCase{"VersionLabel", IDC_ABOUT_VERSION_LABEL, 0, 0, false},
+        CommandCase{"Version", IDC_ABOUT_VERSION, 0, 0, false},
+        CommandCase{"Edition", IDC_ABOUT_EDITION, 0, 0, false},
+        CommandCase{"Ok", win::IDOK, 0, 0, false},
+        CommandCase{"MenuIdOfTheMainWindow", IDM_ABOUT, 0, 0, false}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
 // The two ways a user closes the About window.

@@ -2,14 +2,16 @@
 # Builds the program as MSYS2's GCC would on Windows: no toolchain file, only
 # the system name and the compilers, no tests. The project's own CMake files
 # must then give the same self-contained exe, byte for byte, in another folder.
-#   build_without_toolchain_file.sh <source> <folder> <c> <c++> <rc> <python> <version> <reference exe>
+# The web address is the reference build's, which is part of the exe.
+#   build_without_toolchain_file.sh <source> <folder> <c> <c++> <rc> <python> <version> <reference exe> [<homepage>]
 set -euo pipefail
 source_dir=$1 folder=$2 c_compiler=$3 cxx_compiler=$4 rc_compiler=$5 python=$6 version=$7 reference=$8
+homepage=${9:-}
 
 rm -rf "$folder"
 cmake -S "$source_dir" -B "$folder" -DCMAKE_SYSTEM_NAME=Windows \
   -DCMAKE_C_COMPILER="$c_compiler" -DCMAKE_CXX_COMPILER="$cxx_compiler" \
-  -DCMAKE_RC_COMPILER="$rc_compiler" -DMIKAZUKI_TESTS=OFF >/dev/null
+  -DCMAKE_RC_COMPILER="$rc_compiler" -DMIKAZUKI_TESTS=OFF -DMIKAZUKI_HOMEPAGE="$homepage" >/dev/null
 cmake --build "$folder" --target mikazuki -j "$(nproc)" >/dev/null
 
 exe=$(find "$folder" -name mikazuki.exe -print -quit)

@@ -4,9 +4,10 @@
 It must be a GUI program for 32-bit Windows of at most 100 KB that loads no
 DLL beyond the system's own (SHELL32 is loaded on first use, not imported),
 with ASLR and NX on, carry no link time and no machine path, declare system
-dpi awareness in its manifest (not per-monitor: it scales once, at start-up),
-and carry the version block that Explorer shows: Japanese and English texts,
-the project's version and the licence's copyright line.
+dpi awareness in its manifest (not per-monitor: it scales once, at start-up)
+and the project's version there, and carry the version block that Explorer
+and Task Manager show: "Mikazuki" as its description, Japanese and English
+texts, the project's version and the licence's copyright line.
 """
 import argparse
 import os
@@ -24,6 +25,7 @@ PROCESS_MANIFEST_ID = 1
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
 SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
 SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 
 
 def process_manifest(pe):
@@ -51,6 +53,14 @@ def dpi_faults(manifest):
     if any(s.findall(SETTINGS_2016 + "dpiAwareness") for s in settings):
         faults.append("the manifest asks for per-monitor dpi awareness")
     return faults
+
+
+def manifest_version(manifest):
+    """The version of the manifest's assemblyIdentity, or None."""
+    if manifest is None:
+        return None
+    identity = ElementTree.fromstring(manifest).find(ASM_V1 + "assemblyIdentity")
+    return identity.get("version") if identity is not None else None
 
 
 def version_blocks(pe):
@@ -128,6 +138,8 @@ def check(exe_path, version, licence_path, machine_paths):
             faults.append("no version block %s" % key)
             continue
         expected = {
+            # Task Manager and the Properties' Details name the program by it.
+            "FileDescription": "Mikazuki",
             "ProductName": "Mikazuki",
             "OriginalFilename": "mikazuki.exe",
             "FileVersion": version,
@@ -137,21 +149,25 @@ def check(exe_path, version, licence_path, machine_paths):
         for name, value in expected.items():
             if block.get(name) != value:
                 faults.append("block %s: %s is %r, not %r" % (key, name, block.get(name), value))
-    description = blocks.get(JAPANESE_BLOCK, {}).get("FileDescription", "")
-    if not any("\u3040" <= c <= "\u30ff" or "\u4e00" <= c <= "\u9fff" for c in description):
-        faults.append("the Japanese FileDescription %r has no Japanese" % description)
+    comments = blocks.get(JAPANESE_BLOCK, {}).get("Comments", "")
+    if not any("\u3040" <= c <= "\u30ff" or "\u4e00" <= c <= "\u9fff" for c in comments):
+        faults.append("the Japanese Comments %r has no Japanese" % comments)
     if (0x411, 932) not in translations(data):
         faults.append("no Japanese (0x411, 932) translation entry")
 
+    four = ([int(p) for p in version.split(".")] + [0, 0, 0, 0])[:4]
     fixed = pe.VS_FIXEDFILEINFO[0] if getattr(pe, "VS_FIXEDFILEINFO", None) else None
-    parts = [int(p) for p in version.split(".")] + [0, 0, 0]
     if fixed is None or (fixed.FileVersionMS, fixed.FileVersionLS) != (
-            parts[0] << 16 | parts[1], parts[2] << 16):
+            four[0] << 16 | four[1], four[2] << 16 | four[3]):
         faults.append("the fixed file version is not %s" % version)
+    manifest = process_manifest(pe)
+    if manifest_version(manifest) != ".".join(str(p) for p in four):
+        faults.append("the manifest's version is %s, not %s"
+                      % (manifest_version(manifest), ".".join(str(p) for p in four)))
 
     if len(data) > MOST_BYTES:
         faults.append("%d bytes, more than %d" % (len(data), MOST_BYTES))
-    faults += dpi_faults(process_manifest(pe))
+    faults += dpi_faults(manifest)
     return imported, faults
 
 

@@ -620,14 +620,20 @@ void About() {
         L"the banner shows a picture (many colours)", [&] { return ColoursIn(banner) >= 8; }, 3000);
     TakeScreenshot(L"about_window", WindowRect(about));
 
+    // The build's address, ASCII by the build's own check; none: nothing opens.
+    const char homepage[] = MIKAZUKI_EXPECTED_HOMEPAGE;
+    const std::wstring expected(homepage, homepage + sizeof homepage - 1);
     Step(L"click the banner");
     Click(Centre(banner));
-    WaitFor(L"the browser is asked to open an address",
-            [&] { return !FirstLine(Opts().urlLog).empty(); });
-    std::wstring address = FirstLine(Opts().urlLog);
-    Log(L"  the address opened: " + Quote(address));
-    ExpectTrue(L"it is a web address",
-               address.rfind(L"http://", 0) == 0 || address.rfind(L"https://", 0) == 0);
+    if (expected.empty()) {
+        ExpectStays(
+            L"with no address in the build, nothing is opened",
+            [&] { return FirstLine(Opts().urlLog).empty(); }, 1000);
+    } else {
+        WaitFor(L"the browser is asked to open an address",
+                [&] { return !FirstLine(Opts().urlLog).empty(); });
+        ExpectEqual(L"the address opened", expected, FirstLine(Opts().urlLog));
+    }
     ExpectStays(
         L"the About window stays open", [&] { return IsWindowVisible(about) != FALSE; }, 300);
 
