@@ -24,8 +24,6 @@ namespace {
 const char kProgramTitle[] = "Mikazuki";
 const char kVersion[] = MIKAZUKI_VERSION;
 const char kCaptionVersionPrefix[] = " Ver.";
-const char kAboutWindowKey[] = "Version";
-const char kMiniWindowKey[] = "small";
 
 constexpr DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
 // Up and to the left of the screen's centre, at 96 dpi.

@@ -17,7 +17,6 @@ using namespace win;
 
 namespace {
 
-const char kDialogClassName[] = "NORMALDLG";
 const char kCreationCaption[] = "PaneSweeper";
 constexpr DWORD kMainWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;

@@ -7,9 +7,9 @@ namespace mikazuki {
 
 constexpr win::UINT kTrayIconId = 1;
 constexpr win::UINT kTrayCallbackMessage = win::WM_MOUSEMOVE;
-constexpr win::UINT_PTR kHoverCaptureTimer = 0;
+// The keep-visible timer of the main window, which tray mode and the mini
+// window stop while they keep the main window hidden.
 constexpr win::UINT_PTR kKeepVisibleTimer = 1;
-constexpr win::UINT kHoverCapturePeriod = 10;
 constexpr win::UINT kKeepVisiblePeriod = 100;
 
 // First stage of the main window procedure; never keeps a message from the main handler.

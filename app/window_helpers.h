@@ -17,6 +17,8 @@ int Scaled(int valueAt96Dpi);
 // The main window's class: a process that has a top-level window of it is a
 // running Mikazuki.
 inline constexpr char kMainClassName[] = "NORMAL0";
+// The class of the secondary windows (About and mini).
+inline constexpr char kDialogClassName[] = "NORMALDLG";
 
 // One child control of a window's table, its place and size at 96 dpi.
 struct ControlRow {

@@ -11,7 +11,6 @@ using namespace win;
 
 namespace {
 
-const char kDialogClassName[] = "NORMALDLG";
 constexpr DWORD kSecondaryStyle = WS_CAPTION | WS_SYSMENU;
 
 // Creates the window into its handle variable, gives it its handler and lets

@@ -12,8 +12,10 @@ using namespace win;
 namespace {
 
 const SecondaryWindowRow kSecondaryWindows[] = {
-    {"Version", "Version", 350, 151, 0, AboutWindowProc, &ProgramState::aboutWindow, true},
-    {"small", "small", 208, 81, WS_EX_TOOLWINDOW, MiniWindowProc, &ProgramState::miniWindow, false},
+    {kAboutWindowKey, kAboutWindowKey, 350, 151, 0, AboutWindowProc, &ProgramState::aboutWindow,
+     true},
+    {kMiniWindowKey, kMiniWindowKey, 208, 81, WS_EX_TOOLWINDOW, MiniWindowProc,
+     &ProgramState::miniWindow, false},
 };
 
 }  // namespace

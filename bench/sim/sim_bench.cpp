@@ -22,6 +22,7 @@
 #define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
 #endif
 
+#include "app/hover_capture.h"
 #include "app/main_window.h"
 #include "app/program_state.h"
 #include "app/startup.h"

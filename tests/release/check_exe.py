@@ -11,6 +11,7 @@ texts, the project's version and the licence's copyright line.
 """
 import argparse
 import os
+import struct
 import sys
 import xml.etree.ElementTree as ElementTree
 
@@ -26,6 +27,10 @@ ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
 SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
 SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
+# The icon groups' one image (resources/resource.h): the tray's 64 x 64 with the
+# raised finger, the window's 32 x 32; both 24-bit.
+ICON_SIDES = {102: 64, 103: 32}
+ICON_BITS = 24
 
 
 def process_manifest(pe):
@@ -63,6 +68,48 @@ def manifest_version(manifest):
     return identity.get("version") if identity is not None else None
 
 
+def resource_data(pe, kind, number):
+    """The bytes of resource `number` of type `kind`, or None."""
+    resources = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
+    for entry in resources.entries if resources else []:
+        if entry.id != kind:
+            continue
+        for name in entry.directory.entries:
+            if name.id == number:
+                data = name.directory.entries[0].data.struct
+                return pe.get_data(data.OffsetToData, data.Size)
+    return None
+
+
+def icon_group_faults(pe, group, ico_path):
+    """The icon group must hold one image, the one image of the .ico file that
+    the build drew for it: a swap of the two pictures is caught."""
+    with open(ico_path, "rb") as f:
+        ico = f.read()
+    # ICONDIR, then one ICONDIRENTRY: width, height, colours, 0, planes, bits,
+    # size, offset of the image.
+    ico_count = struct.unpack_from("<H", ico, 4)[0]
+    size, offset = struct.unpack_from("<II", ico, 6 + 8)
+    expected = ico[offset:offset + size]
+    directory = resource_data(pe, pefile.RESOURCE_TYPE["RT_GROUP_ICON"], group)
+    if directory is None:
+        return ["no icon group %d" % group]
+    count = struct.unpack_from("<H", directory, 4)[0]
+    if count != 1 or ico_count != 1:
+        return ["icon group %d holds %d images, not one" % (group, count)]
+    # GRPICONDIRENTRY: as ICONDIRENTRY, with the image's resource id for the offset.
+    width, height, _, _, _, bits, _, image_id = struct.unpack_from("<BBBBHHIH", directory, 6)
+    side = ICON_SIDES.get(group)
+    if (width or 256, height or 256, bits) != (side, side, ICON_BITS):
+        return ["icon group %d is %dx%d, %d bits, not %sx%s, %d bits"
+                % (group, width or 256, height or 256, bits, side, side, ICON_BITS)]
+    image = resource_data(pe, pefile.RESOURCE_TYPE["RT_ICON"], image_id)
+    if image != expected:
+        return ["icon group %d (%dx%d, %d bits) is not the picture of %s"
+                % (group, width or 256, height or 256, bits, os.path.basename(ico_path))]
+    return []
+
+
 def version_blocks(pe):
     blocks = {}
     for info in getattr(pe, "FileInfo", []) or []:
@@ -98,7 +145,7 @@ def copyright_line(licence_path):
     return None
 
 
-def check(exe_path, version, licence_path, machine_paths):
+def check(exe_path, version, licence_path, machine_paths, icons=()):
     faults = []
     with open(exe_path, "rb") as f:
         data = f.read()
@@ -168,6 +215,8 @@ def check(exe_path, version, licence_path, machine_paths):
     if len(data) > MOST_BYTES:
         faults.append("%d bytes, more than %d" % (len(data), MOST_BYTES))
     faults += dpi_faults(manifest)
+    for group, ico_path in icons:
+        faults += icon_group_faults(pe, group, ico_path)
     return imported, faults
 
 
@@ -178,8 +227,11 @@ def main():
     parser.add_argument("--license", required=True)
     parser.add_argument("--machine-path", action="append", default=[],
                         help="a folder of this machine that must not be in the file")
+    parser.add_argument("--icon", action="append", default=[], metavar="GROUP=ICO",
+                        help="icon group GROUP must hold the one picture of ICO")
     args = parser.parse_args()
-    imported, faults = check(args.exe, args.version, args.license, args.machine_path)
+    icons = [(int(g), path) for g, path in (icon.split("=", 1) for icon in args.icon)]
+    imported, faults = check(args.exe, args.version, args.license, args.machine_path, icons)
     print("%s imports: %s" % (args.exe, ", ".join(imported)))
     print("%s size: %d bytes" % (args.exe, os.path.getsize(args.exe)))
     for fault in faults:
