@@ -3,9 +3,9 @@
 #include "app/hover_capture.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
+#include "app/byte_buffer.h"
 #include "app/program_state.h"
 #include "core/captured_windows.h"
 #include "platform/platform.h"
@@ -33,24 +33,22 @@ void ListCapturedWindow(HWND window, std::int32_t slot) {
     int length = GetWindowTextLengthA(window);
     if (length < 0) length = 0;
     const std::size_t titleSize = static_cast<std::size_t>(length) + 1;
-    char* title = static_cast<char*>(std::calloc(titleSize, 1));
-    char* label = static_cast<char*>(std::malloc(titleSize + kLabelExtraSize));
+    const ByteBuffer title = ZeroedBytes(titleSize);
+    const ByteBuffer label = ZeroedBytes(titleSize + kLabelExtraSize);
     std::size_t titleLength = 0;
-    if (title != nullptr && label != nullptr) {
-        GetWindowTextA(window, title, length + 1);
-        titleLength = strnlen(title, titleSize);
+    if (title && label) {
+        GetWindowTextA(window, title.get(), length + 1);
+        titleLength = strnlen(title.get(), titleSize);
     }
     // Short of memory the entry is listed without its title, so that the
     // lists still hold one entry per slot.
     char untitled[kLabelExtraSize];
-    char* text = label != nullptr ? label : untitled;
-    FormatEntryLabel(title != nullptr ? title : "", titleLength, slot, text);
+    char* text = label ? label.get() : untitled;
+    FormatEntryLabel(title ? title.get() : "", titleLength, slot, text);
 
     const LPARAM entry = reinterpret_cast<LPARAM>(text);
     SendDlgItemMessageA(program.mainWindow, IDC_MAIN_LIST, LB_ADDSTRING, 0, entry);
     SendDlgItemMessageA(program.miniWindow, IDC_MINI_LIST, CB_ADDSTRING, 0, entry);
-    std::free(label);
-    std::free(title);
 }
 
 }  // namespace

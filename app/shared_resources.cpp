@@ -1,5 +1,8 @@
 #include "app/shared_resources.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "app/program_state.h"
 #include "app/window_helpers.h"
 #include "resources/resource.h"
@@ -10,8 +13,63 @@ using namespace win;
 
 namespace {
 
-const char kFontFace[] = "ＭＳ Ｐゴシック";
-constexpr int kFontHeight = -12;  // 12 pixels at 96 dpi, character height
+// The arguments of CreateFontA, in its order.
+struct FontRow {
+    int height;  // at 96 dpi; negative: the character height
+    int width;
+    int escapement;
+    int orientation;
+    int weight;
+    DWORD italic;
+    DWORD underline;
+    DWORD strikeOut;
+    DWORD charSet;
+    DWORD outPrecision;
+    DWORD clipPrecision;
+    DWORD quality;
+    DWORD pitchAndFamily;
+    const char* faceName;
+};
+
+const FontRow kSharedFont = {-12,
+                             0,
+                             0,
+                             0,
+                             FW_NORMAL,
+                             0,
+                             0,
+                             0,
+                             SHIFTJIS_CHARSET,
+                             OUT_STROKE_PRECIS,
+                             CLIP_STROKE_PRECIS,
+                             DRAFT_QUALITY,
+                             FF_SWISS | DEFAULT_PITCH,
+                             "ＭＳ Ｐゴシック"};
+
+// One font of that row for each window, made and freed in this order.
+HFONT ProgramState::*const kWindowFonts[] = {&ProgramState::mainFont, &ProgramState::aboutFont,
+                                             &ProgramState::miniFont};
+
+// One item of a popup menu.
+struct MenuItemRow {
+    const char* text;
+    UINT id;
+};
+
+// One popup of the menu bar, with its items, in the order the user sees them.
+struct PopupRow {
+    const char* text;
+    HMENU ProgramState::*popup;  // where the program keeps its handle
+    const MenuItemRow* items;
+    std::size_t itemCount;
+};
+
+const MenuItemRow kWindowItems[] = {{"縮小", IDM_MINI_WINDOW}, {"タスクトレイに格納", IDM_TRAY}};
+const MenuItemRow kAboutItems[] = {{"Version情報", IDM_ABOUT}};
+const PopupRow kMenuBar[] = {
+    {"ウインドウ", &ProgramState::windowPopup, kWindowItems, std::size(kWindowItems)},
+    {"ソフトについて", &ProgramState::aboutPopup, kAboutItems, std::size(kAboutItems)},
+};
 
 // The system's dpi, as a system-aware program sees it: that of the screen.
 void ReadScreenDpi() {
@@ -21,41 +79,38 @@ void ReadScreenDpi() {
     ReleaseDC(0, screen);
 }
 
-HFONT CreateSharedFont() {
-    return CreateFontA(Scaled(kFontHeight), 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET,
-                       OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY,
-                       FF_SWISS | DEFAULT_PITCH, kFontFace);
+HFONT CreateFontFrom(const FontRow& f) {
+    return CreateFontA(Scaled(f.height), f.width, f.escapement, f.orientation, f.weight, f.italic,
+                       f.underline, f.strikeOut, f.charSet, f.outPrecision, f.clipPrecision,
+                       f.quality, f.pitchAndFamily, f.faceName);
 }
 
-// Each insertion goes in front of the items already there, so every menu
-// is built from its last item to its first.
+// Each insertion goes in front of the items already there, so the bar and
+// every popup are built from their last row to their first.
 void BuildMenus() {
     program.menuBar = CreateMenu();
-    program.aboutPopup = CreatePopupMenu();
-    InsertMenuEntry(program.aboutPopup, 0, MF_BYPOSITION, "Version情報", IDM_ABOUT, 0, 0);
-    InsertMenuEntry(program.menuBar, 0, MF_BYPOSITION, "ソフトについて", 0, program.aboutPopup, 0);
-    program.windowPopup = CreatePopupMenu();
-    InsertMenuEntry(program.windowPopup, 0, MF_BYPOSITION, "タスクトレイに格納", IDM_TRAY, 0, 0);
-    InsertMenuEntry(program.windowPopup, 0, MF_BYPOSITION, "縮小", IDM_MINI_WINDOW, 0, 0);
-    InsertMenuEntry(program.menuBar, 0, MF_BYPOSITION, "ウインドウ", 0, program.windowPopup, 0);
+    for (std::size_t p = std::size(kMenuBar); p-- > 0;) {
+        const PopupRow& row = kMenuBar[p];
+        const HMENU popup = program.*row.popup = CreatePopupMenu();
+        for (std::size_t i = row.itemCount; i-- > 0;) {
+            InsertMenuEntry(popup, 0, MF_BYPOSITION, row.items[i].text, row.items[i].id, 0, 0);
+        }
+        InsertMenuEntry(program.menuBar, 0, MF_BYPOSITION, row.text, 0, popup, 0);
+    }
 }
 
 }  // namespace
 
 void CreateSharedResources() {
     ReadScreenDpi();
-    program.mainFont = CreateSharedFont();
-    program.aboutFont = CreateSharedFont();
-    program.miniFont = CreateSharedFont();
+    for (HFONT ProgramState::*font : kWindowFonts) program.*font = CreateFontFrom(kSharedFont);
     program.buttonFaceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
     BuildMenus();
 }
 
 void ReleaseSharedResources() {
     DestroyMenu(program.menuBar);  // takes both popups with it
-    DeleteObject(program.mainFont);
-    DeleteObject(program.aboutFont);
-    DeleteObject(program.miniFont);
+    for (HFONT ProgramState::*font : kWindowFonts) DeleteObject(program.*font);
     DeleteObject(program.buttonFaceBrush);
 }
 

@@ -2,9 +2,9 @@
 // the window in that slot is shown or hidden.
 #include "app/show_hide.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "app/byte_buffer.h"
 #include "app/program_state.h"
 #include "core/captured_windows.h"
 #include "platform/platform.h"
@@ -52,14 +52,14 @@ void ApplyToListedWindow(HWND window, ListSource source, ListCommand command) {
     if (length <= 0) return;
 
     const std::size_t size = static_cast<std::size_t>(length) + 1;
-    char* label = static_cast<char*>(std::calloc(size, 1));
-    if (label == nullptr) return;
+    const ByteBuffer label = ZeroedBytes(size);
+    if (!label) return;
     const LRESULT copied =
         SendDlgItemMessageA(window, row.control, row.textQuery, static_cast<WPARAM>(entry),
-                            reinterpret_cast<LPARAM>(label));
+                            reinterpret_cast<LPARAM>(label.get()));
     // Only a label that came back whole names its slot for certain.
-    const std::int32_t slot = copied == length ? ParseEntryIndex(label, strnlen(label, size)) : -1;
-    std::free(label);
+    const std::int32_t slot =
+        copied == length ? ParseEntryIndex(label.get(), strnlen(label.get(), size)) : -1;
     if (slot < 0) return;
 
     ShowCapturedWindow(CapturedHandleAt(slot), ChosenShowCommand(command));

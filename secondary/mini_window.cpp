@@ -3,8 +3,8 @@
 #include "secondary/mini_window.h"
 
 #include <cstdint>
-#include <cstdlib>
 
+#include "app/byte_buffer.h"
 #include "app/program_state.h"
 #include "app/show_hide.h"
 #include "app/tray.h"
@@ -37,13 +37,12 @@ void CopyMainListEntries() {
         const LRESULT length = SendDlgItemMessageA(program.mainWindow, IDC_MAIN_LIST, LB_GETTEXTLEN,
                                                    static_cast<WPARAM>(i), 0);
         if (length <= 0) continue;  // the list lacks it (labels are never empty)
-        char* text = static_cast<char*>(std::calloc(static_cast<std::size_t>(length) + 1, 1));
-        if (text == nullptr) continue;
+        const ByteBuffer text = ZeroedBytes(static_cast<std::size_t>(length) + 1);
+        if (!text) continue;
         SendDlgItemMessageA(program.mainWindow, IDC_MAIN_LIST, LB_GETTEXT, static_cast<WPARAM>(i),
-                            reinterpret_cast<LPARAM>(text));
+                            reinterpret_cast<LPARAM>(text.get()));
         SendDlgItemMessageA(program.miniWindow, IDC_MINI_LIST, CB_ADDSTRING, 0,
-                            reinterpret_cast<LPARAM>(text));
-        std::free(text);
+                            reinterpret_cast<LPARAM>(text.get()));
     }
 }
 
