@@ -19,5 +19,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# add_test runs the MinGW-built test programs under Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# add_test runs the MinGW-built test programs under Wine, in the prefix the test
+# names (WINEPREFIX), which decides its own Windows: no WINEARCH of the caller's.
+set(CMAKE_CROSSCOMPILING_EMULATOR env -u WINEARCH WINEDEBUG=-all wine)

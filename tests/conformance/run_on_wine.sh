@@ -27,6 +27,9 @@ for argument in "$@"; do
 done
 
 export WINEDEBUG=-all
+# The prefix decides its own Windows (32 or 64 bits): a WINEARCH of the caller's
+# would make Wine refuse a prefix of the other kind.
+unset WINEARCH
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export LANG=$locale LC_ALL=$locale
 

@@ -16,6 +16,9 @@ state=${2:?usage: desktop.sh start|stop STATE_DIR}
 : "${WINEPREFIX:?WINEPREFIX must name the prefix}"
 export WINEPREFIX
 export WINEDEBUG=-all
+# The prefix decides its own Windows (32 or 64 bits): a WINEARCH of the caller's
+# would make Wine refuse a prefix of the other kind.
+unset WINEARCH
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 
 size=${3:-1024x768}
