@@ -1,5 +1,7 @@
 # Cross-compiles the Windows program with Debian's clang for 32-bit Windows,
-# with the MinGW-w64 headers, libraries and linker of Debian's MinGW GCC:
+# with the MinGW-w64 headers and libraries of Debian's MinGW GCC, linked by lld
+# (GNU ld's MinGW script placed the constructor list at an odd address after
+# clang's code: the exe crashed in its start-up code):
 #   cmake -S . -B build-clang -DCMAKE_TOOLCHAIN_FILE=cmake/clang-mingw-i686.cmake -DMIKAZUKI_TESTS=OFF
 # The program alone (its tests are GCC's). GCC's win32 thread model libstdc++:
 # the program has one thread, and the POSIX model's needs winpthreads linked
@@ -22,7 +24,7 @@ if(NOT mingw_gcc_dir)
 endif()
 set(CMAKE_CXX_FLAGS_INIT
     "-isystem ${mingw_gcc_dir}/include/c++ -isystem ${mingw_gcc_dir}/include/c++/${MINGW_TRIPLE}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-L${mingw_gcc_dir}")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -L${mingw_gcc_dir}")
 
 set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

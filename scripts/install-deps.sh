@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ clang-format clang libclang-rt-14-dev
+  cmake make g++ clang-format clang lld libclang-rt-14-dev
   googletest libgtest-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
