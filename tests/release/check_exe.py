@@ -35,15 +35,8 @@ ICON_BITS = 24
 
 def process_manifest(pe):
     """The text of the process's manifest resource, or None."""
-    resources = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
-    for kind in resources.entries if resources else []:
-        if kind.id != MANIFEST_TYPE:
-            continue
-        for name in kind.directory.entries:
-            if name.id == PROCESS_MANIFEST_ID:
-                data = name.directory.entries[0].data.struct
-                return pe.get_data(data.OffsetToData, data.Size).decode("utf-8")
-    return None
+    data = resource_data(pe, MANIFEST_TYPE, PROCESS_MANIFEST_ID)
+    return data.decode("utf-8") if data is not None else None
 
 
 def dpi_faults(manifest):
