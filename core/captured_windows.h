@@ -30,7 +30,7 @@ void RestoreAllCapturedWindows();
 
 // The property a window carries while the program hides it, its value the
 // hiding process's id: a window still carrying it after that process ended
-// was left hidden by a forced end (see app/orphaned_windows.h).
+// was left hidden by a forced end (see behaviours/orphaned_windows.h).
 extern const char kHiddenByProperty[];  // "Mikazuki.HiddenBy"
 // The property the hidden window's top-level ancestor (GetAncestor GA_ROOT; a
 // top-level window is its own) carries from the hide on, the same id: the

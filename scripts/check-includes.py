@@ -1,20 +1,29 @@
 #!/usr/bin/env python3
-"""Checks that the program's includes run one way.
+"""Checks that the program's includes run one way, from layer to layer.
 
-A module is a header with its source (app/tray.h and app/tray.cpp are one
-module, app/tray). The modules of app/, secondary/ and core/ must include each
-other without a cycle: windows on top, behaviours below them, state and helpers
-at the bottom. platform/ serves the program and must include none of it.
+The program's folders are its layers, top first: windows/ (the exe's entry,
+start-up and the windows), behaviours/ (what the windows do: capture, show and
+hide, tray mode, the start-up scan, the host of the secondary windows), state/
+(the program-wide variables, the shared resources, the helpers) and core/ (the
+table of captured windows and its labels). A file includes files of its own
+layer and of the layers below it, never of one above; core/ includes only
+core/. platform/ serves the program and includes none of it.
 
-    scripts/check-includes.py          check; list any cycle and any upward include
-    scripts/check-includes.py --graph  also print each module's includes, top first
+A module is a header with its source (behaviours/tray.h and behaviours/tray.cpp
+are one module, behaviours/tray); the modules must include each other without a
+cycle, inside a layer too.
+
+    scripts/check-includes.py               check; list every fault
+    scripts/check-includes.py --graph       also print each module's includes, top first
+    scripts/check-includes.py --root DIR    check the tree at DIR instead of this one
 """
+import argparse
 import pathlib
 import re
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-PROGRAM = ("app", "secondary", "core")
+LAYERS = ("windows", "behaviours", "state", "core")  # top first
+PLATFORM = "platform"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
@@ -22,18 +31,22 @@ def module_of(path):
     return str(pathlib.PurePosixPath(path).with_suffix(""))
 
 
-def includes(folders):
+def layer_of(module):
+    return module.split("/")[0]
+
+
+def includes(root, folders):
     """module -> the set of program modules it includes."""
     graph = {}
     for folder in folders:
-        for path in sorted((ROOT / folder).rglob("*")):
+        for path in sorted((root / folder).rglob("*")):
             if path.suffix not in (".h", ".cpp"):
                 continue
-            module = module_of(path.relative_to(ROOT).as_posix())
+            module = module_of(path.relative_to(root).as_posix())
             targets = graph.setdefault(module, set())
             for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
                 target = module_of(included)
-                if target != module and target.split("/")[0] in PROGRAM:
+                if target != module and layer_of(target) in LAYERS:
                     targets.add(target)
     return graph
 
@@ -69,6 +82,13 @@ def cycles(graph):
     return found
 
 
+def upward(graph):
+    """(module, target) for each include of a layer above the module's own."""
+    rank = {layer: position for position, layer in enumerate(LAYERS)}
+    return [(module, target) for module, targets in sorted(graph.items())
+            for target in sorted(targets) if rank[layer_of(target)] < rank[layer_of(module)]]
+
+
 def depth(graph):
     """How far each module stands above the bottom (0: includes no program module)."""
     memo = {}
@@ -86,25 +106,32 @@ def depth(graph):
 
 
 def main():
-    program = includes(PROGRAM)
-    platform = includes(("platform",))
+    parser = argparse.ArgumentParser(description="Checks that the includes run one way.")
+    parser.add_argument("--graph", action="store_true")
+    parser.add_argument("--root", type=pathlib.Path,
+                        default=pathlib.Path(__file__).resolve().parent.parent)
+    arguments = parser.parse_args()
+    program = includes(arguments.root, LAYERS)
+    platform = includes(arguments.root, (PLATFORM,))
     faults = []
     for component in cycles(program):
         faults.append("include cycle: " + " <-> ".join(component))
+    for module, target in upward(program):
+        faults.append("%s includes %s, a layer above its own" % (module, target))
     for module, targets in sorted(platform.items()):
         for target in sorted(targets):
             faults.append("%s includes the program's %s: platform/ must not call up" %
                           (module, target))
-    if "--graph" in sys.argv:
+    if arguments.graph:
         levels = depth(program)
-        for module in sorted(program, key=lambda m: (-levels[m], m)):
+        for module in sorted(program, key=lambda m: (LAYERS.index(layer_of(m)), -levels[m], m)):
             print("%d %-28s -> %s" % (levels[module], module,
                                       ", ".join(sorted(program[module])) or "-"))
     for fault in faults:
         print("check-includes: " + fault, file=sys.stderr)
     if not faults:
-        print("check-includes: %d modules, no cycle, platform/ includes none of them" %
-              len(program))
+        print("check-includes: %d modules in %s, no cycle, no upward include, "
+              "platform/ includes none of them" % (len(program), ", ".join(LAYERS)))
     sys.exit(1 if faults else 0)
 
 

@@ -1,5 +1,5 @@
 // The start-up scan's own cost on the real layer: the scan of
-// app/orphaned_windows.cpp run again and again with a number of other windows
+// behaviours/orphaned_windows.cpp run again and again with a number of other windows
 // on the desktop, timed with the performance counter, beside the bare walk
 // over the same windows (EnumWindows and EnumChildWindows, no property read).
 //
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/orphaned_windows.h"
+#include "behaviours/orphaned_windows.h"
 #include "bench/bench_windows.h"
 
 // From core/captured_windows.h, whose platform names clash with windows.h's.

@@ -22,15 +22,15 @@
 #define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
 #endif
 
-#include "app/hover_capture.h"
-#include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/startup.h"
-#include "app/tray.h"
+#include "behaviours/hover_capture.h"
+#include "behaviours/secondary_host.h"
+#include "behaviours/tray.h"
 #include "core/captured_windows.h"
 #include "platform/sim/sim.h"
 #include "resources/resource.h"
-#include "secondary/secondary_host.h"
+#include "state/program_state.h"
+#include "windows/main_window.h"
+#include "windows/startup.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The About window: caption, version and place, its six controls, the banner
 // that opens the maker's address, the two ways to close it, and the banner's
 // painting that keeps nothing alive.
-#include "secondary/about_window.h"
+#include "windows/about_window.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
-#include "secondary/secondary_host.h"
+#include "behaviours/secondary_host.h"
 #include "tests/app/program_fixture.h"
+#include "windows/startup.h"
 
 namespace mikazuki {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tray.h"
+#include "behaviours/tray.h"
 #include "core/captured_windows.h"
 #include "tests/app/program_fixture.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "behaviours/secondary_host.h"
 #include "core/captured_windows.h"
-#include "secondary/secondary_host.h"
 #include "tests/app/program_fixture.h"
 
 namespace mikazuki {

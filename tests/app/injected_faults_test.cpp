@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/tray.h"
+#include "behaviours/secondary_host.h"
+#include "behaviours/tray.h"
 #include "core/captured_windows.h"
-#include "secondary/secondary_host.h"
 #include "tests/app/program_fixture.h"
 
 namespace mikazuki {

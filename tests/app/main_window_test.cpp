@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
+#include "behaviours/secondary_host.h"
 #include "core/captured_windows.h"
-#include "secondary/secondary_host.h"
 #include "tests/app/program_fixture.h"
+#include "windows/startup.h"
 
 namespace mikazuki {
 namespace {

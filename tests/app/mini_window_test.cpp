@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
-#include "secondary/secondary_host.h"
+#include "behaviours/secondary_host.h"
 #include "tests/app/program_fixture.h"
+#include "windows/startup.h"
 
 namespace mikazuki {
 namespace {

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/shared_resources.h"
-#include "app/startup.h"
-#include "app/window_helpers.h"
+#include "behaviours/secondary_host.h"
 #include "platform/sim/sim.h"
 #include "resources/resource.h"
-#include "secondary/secondary_host.h"
-#include "secondary/secondary_windows.h"
+#include "state/program_state.h"
+#include "state/shared_resources.h"
+#include "state/window_helpers.h"
+#include "windows/main_window.h"
+#include "windows/secondary_windows.h"
+#include "windows/startup.h"
 
 namespace mikazuki {
 

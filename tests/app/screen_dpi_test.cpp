@@ -153,7 +153,9 @@ TEST_P(ScreenDpiTest, EveryWindowControlAndFontIsItsNinetySixDpiSelfScaled) {
     }
     // The desktop's texts are wider than their scaled boxes away from 96 dpi
     // (the main window's hints and label at least).
-    if (GetParam().dpi != kBaseDpi) EXPECT_GT(widened, 0);
+    if (GetParam().dpi != kBaseDpi) {
+        EXPECT_GT(widened, 0);
+    }
 
     ASSERT_EQ(3u, run.fontHeights.size());
     for (std::size_t i = 0; i < run.fontHeights.size(); ++i) {
@@ -320,7 +322,9 @@ TEST_F(TextMeasureTest, OneContextPerWindowEachTextMeasuredBeforeItsControl) {
     ASSERT_EQ(calls.size(), 19u);
     const std::int64_t dc = calls[0].result;
     for (std::size_t i = 1; i < calls.size(); ++i) {
-        if (calls[i].name != "CreateWindowExA") EXPECT_EQ(calls[i].Int("dc"), dc) << i;
+        if (calls[i].name != "CreateWindowExA") {
+            EXPECT_EQ(calls[i].Int("dc"), dc) << i;
+        }
     }
     EXPECT_EQ(calls[17].Int("object"), calls[1].result) << "the context's own font back";
     EXPECT_EQ(0, sim::LiveObjects(sim::Object::WindowDC));

@@ -1,7 +1,7 @@
 // The secondary-window host: the key, the two creation rows, the handler and
 // its synthetic WM_INITDIALOG, the owner disabled while the nested loop runs,
 // the close that ends only that loop, and the two failures it survives.
-#include "secondary/secondary_host.h"
+#include "behaviours/secondary_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tray mode: the tray filter, the icon's records, leaving the tray by the
 // icon's left press, the taskbar's restart in every state and the
 // keep-visible timer.
-#include "app/tray.h"
+#include "behaviours/tray.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "secondary/secondary_host.h"
+#include "behaviours/secondary_host.h"
 #include "tests/app/program_fixture.h"
 
 namespace mikazuki {

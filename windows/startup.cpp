@@ -1,15 +1,15 @@
 // Start-up: the window classes and the main window, the main message loop and
 // the end of the process.
-#include "app/startup.h"
+#include "windows/startup.h"
 
-#include "app/main_window.h"
-#include "app/orphaned_windows.h"
-#include "app/program_state.h"
-#include "app/shared_resources.h"
-#include "app/window_helpers.h"
+#include "behaviours/orphaned_windows.h"
+#include "behaviours/secondary_host.h"
 #include "core/captured_windows.h"
 #include "resources/resource.h"
-#include "secondary/secondary_host.h"
+#include "state/program_state.h"
+#include "state/shared_resources.h"
+#include "state/window_helpers.h"
+#include "windows/main_window.h"
 
 namespace mikazuki {
 

@@ -1,11 +1,11 @@
 // The start-up scan for windows a forced end left hidden.
-#include "app/orphaned_windows.h"
+#include "behaviours/orphaned_windows.h"
 
 #include <cstring>
 
-#include "app/window_helpers.h"
 #include "core/captured_windows.h"
 #include "platform/platform.h"
+#include "state/window_helpers.h"
 
 namespace mikazuki {
 

@@ -1,9 +1,9 @@
 // Opens a secondary window, runs it in a nested loop with its owner disabled,
 // and closes it again.
-#include "secondary/secondary_host.h"
+#include "behaviours/secondary_host.h"
 
-#include "app/window_helpers.h"
 #include "resources/resource.h"
+#include "state/window_helpers.h"
 
 namespace mikazuki {
 

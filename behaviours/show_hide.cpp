@@ -1,14 +1,14 @@
 // The show and hide buttons: the entry's label names a slot of the table, and
 // the window in that slot is shown or hidden.
-#include "app/show_hide.h"
+#include "behaviours/show_hide.h"
 
 #include <cstring>
 
-#include "app/byte_buffer.h"
-#include "app/program_state.h"
 #include "core/captured_windows.h"
 #include "platform/platform.h"
 #include "resources/resource.h"
+#include "state/byte_buffer.h"
+#include "state/program_state.h"
 
 namespace mikazuki {
 

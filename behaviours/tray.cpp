@@ -1,11 +1,11 @@
 // Tray mode: the main window hidden, an icon in the notification area standing
 // in for it; and the keep-visible timer that shows the main window otherwise.
-#include "app/tray.h"
+#include "behaviours/tray.h"
 
 #include <cstring>
 
-#include "app/program_state.h"
 #include "resources/resource.h"
+#include "state/program_state.h"
 
 namespace mikazuki {
 

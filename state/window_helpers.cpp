@@ -1,11 +1,11 @@
-#include "app/window_helpers.h"
+#include "state/window_helpers.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 namespace mikazuki {
 

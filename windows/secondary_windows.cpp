@@ -1,9 +1,9 @@
 // The table of secondary windows, one row each, looked up by key.
-#include "secondary/secondary_windows.h"
+#include "windows/secondary_windows.h"
 
-#include "secondary/about_window.h"
-#include "secondary/mini_window.h"
-#include "secondary/secondary_host.h"
+#include "behaviours/secondary_host.h"
+#include "windows/about_window.h"
+#include "windows/mini_window.h"
 
 namespace mikazuki {
 

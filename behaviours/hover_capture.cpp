@@ -1,15 +1,15 @@
 // Hover capture: on a tick that sees Enter with the capture box checked, the
 // window under the cursor is taken into the table and listed.
-#include "app/hover_capture.h"
+#include "behaviours/hover_capture.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "app/byte_buffer.h"
-#include "app/program_state.h"
 #include "core/captured_windows.h"
 #include "platform/platform.h"
 #include "resources/resource.h"
+#include "state/byte_buffer.h"
+#include "state/program_state.h"
 
 namespace mikazuki {
 

@@ -1,14 +1,14 @@
 // The About window: the program's title and version, the banner that opens the
 // maker's address, and the button that closes it.
-#include "secondary/about_window.h"
+#include "windows/about_window.h"
 
 #include <iterator>
 
-#include "app/program_state.h"
-#include "app/window_helpers.h"
+#include "behaviours/secondary_host.h"
 #include "resources/resource.h"
 #include "resources/version.h"
-#include "secondary/secondary_host.h"
+#include "state/program_state.h"
+#include "state/window_helpers.h"
 
 namespace mikazuki {
 

@@ -1,11 +1,11 @@
-#include "app/shared_resources.h"
+#include "state/shared_resources.h"
 
 #include <cstddef>
 #include <iterator>
 
-#include "app/program_state.h"
-#include "app/window_helpers.h"
 #include "resources/resource.h"
+#include "state/program_state.h"
+#include "state/window_helpers.h"
 
 namespace mikazuki {
 

@@ -1,19 +1,19 @@
 // The main window: the list of captured windows, the show and hide controls,
 // the capture check box with its instructions, the menu bar and the two timers.
-#include "app/main_window.h"
+#include "windows/main_window.h"
 
 #include <cstring>
 
-#include "app/hover_capture.h"
-#include "app/program_state.h"
-#include "app/shared_resources.h"
-#include "app/show_hide.h"
-#include "app/tray.h"
-#include "app/window_helpers.h"
+#include "behaviours/hover_capture.h"
+#include "behaviours/show_hide.h"
+#include "behaviours/tray.h"
 #include "core/captured_windows.h"
 #include "resources/resource.h"
 #include "resources/version.h"
-#include "secondary/secondary_windows.h"
+#include "state/program_state.h"
+#include "state/shared_resources.h"
+#include "state/window_helpers.h"
+#include "windows/secondary_windows.h"
 
 namespace mikazuki {
 

@@ -1,17 +1,17 @@
 // The mini window: a drop-down list of the captured windows with a show and a
 // hide button, topmost at the main window's corner while the main window hides.
-#include "secondary/mini_window.h"
+#include "windows/mini_window.h"
 
 #include <cstdint>
 
-#include "app/byte_buffer.h"
-#include "app/program_state.h"
-#include "app/show_hide.h"
-#include "app/tray.h"
-#include "app/window_helpers.h"
+#include "behaviours/secondary_host.h"
+#include "behaviours/show_hide.h"
+#include "behaviours/tray.h"
 #include "core/captured_windows.h"
 #include "resources/resource.h"
-#include "secondary/secondary_host.h"
+#include "state/byte_buffer.h"
+#include "state/program_state.h"
+#include "state/window_helpers.h"
 
 namespace mikazuki {
 

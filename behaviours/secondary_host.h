@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "app/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace mikazuki {
 
