@@ -106,6 +106,10 @@ def main():
                  "visible (ms)", "crowd_startup_visible_ms", 1.10, digits=1)
     info("3. start-up among 500 other windows: launch until the program answers a message "
          "(ms)", "crowd_startup_ready_ms", digits=1)
+    info("3. start-up among 500 other windows after a forced end (the scan runs): launch until "
+         "the main window is visible (ms)", "left_startup_visible_ms", digits=1)
+    info("3. start-up among 500 other windows after a forced end: launch until the program "
+         "answers a message (ms)", "left_startup_ready_ms", digits=1)
     # 4. Captures.
     flat("4. capture, Enter until the success message is shown (ms): empty → 1000 entries",
          "capture_first100_ms", "capture_full_first100_ms", digits=1)

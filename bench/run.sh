@@ -10,9 +10,11 @@
 #   bench/run.sh [--rounds N] [--idle SECONDS] [--captures N] [--build DIR] [--startup-only]
 #
 # The start-up is also measured with 500 more windows on the desktop (hidden,
-# half top-level, each with a child): Mikazuki's start-up looks through every
-# window for what a forced end left hidden. --startup-only measures the
-# start-up alone.
+# half top-level, each with a child), once as they normally stand and once
+# with the hide marks' names left in the atom table as a forced end leaves
+# them: only then does Mikazuki's start-up look through every window for what
+# was left hidden (the scan's own cost). --startup-only measures the start-up
+# alone.
 #
 # Defaults: 3 rounds, 30 s of idle per program and round, 1000 captures, the
 # Windows build in build/bench. Every figure of every round goes to
@@ -149,17 +151,21 @@ drive() {
 }
 
 # Start-up alone: each program started and closed again, in turns, on the
-# desktop as it is and with $crowd_windows more windows (figures crowd_*).
+# desktop as it is, with $crowd_windows more windows (figures crowd_*), and
+# with them and the marks' names left by a forced end (figures left_*).
 startup_turns() {
-    local round=$1 i program exe out key value windows_pid others tag
+    local round=$1 i program exe out key value windows_pid kind tag
     for i in $(seq "$startups"); do
-        for others in 0 "$crowd_windows"; do
-            tag=""
-            [ "$others" = 0 ] || tag=crowd_
+        for kind in alone crowd left; do
+            case "$kind" in
+                alone) tag=""; set -- 0 ;;
+                crowd) tag=crowd_; set -- "$crowd_windows" ;;
+                left) tag=left_; set -- "$crowd_windows" left ;;
+            esac
             for program in mikazuki floor; do
                 exe=$mikazuki_exe
                 [ "$program" = floor ] && exe=$floor_exe
-                out=$(drive start "$(windows_path "$exe")" "$others")
+                out=$(drive start "$(windows_path "$exe")" "$@")
                 windows_pid=""
                 while IFS='=' read -r key value; do
                     case "$key" in
@@ -237,7 +243,7 @@ run_one() {
 }
 
 for round in $(seq "$rounds"); do
-    log "round $round: start-up, $startups times each, alone and among $crowd_windows windows"
+    log "round $round: start-up, $startups times each, alone, among $crowd_windows windows, and among them after a forced end"
     startup_turns "$round"
     [ "$startup_only" = 1 ] && continue
     run_one "$round" mikazuki "$mikazuki_exe"

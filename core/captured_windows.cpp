@@ -58,9 +58,18 @@ void RestoreAllCapturedWindows() {
     }
 }
 
+bool RootMarksMayExist() { return win::GlobalFindAtomA(kHidesInsideProperty) != 0; }
+
 void AddHideMarkAtoms() {
     hiddenByAtom = win::GlobalAddAtomA(kHiddenByProperty);
     hidesInsideAtom = win::GlobalAddAtomA(kHidesInsideProperty);
+}
+
+void ReleaseHideMarkAtoms() {
+    for (win::ATOM* atom : {&hiddenByAtom, &hidesInsideAtom}) {
+        if (*atom != 0) win::GlobalDeleteAtom(*atom);
+        *atom = 0;
+    }
 }
 
 const char* HiddenByName() { return NameOrAtom(kHiddenByProperty, hiddenByAtom); }

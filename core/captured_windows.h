@@ -38,10 +38,20 @@ extern const char kHiddenByProperty[];  // "Mikazuki.HiddenBy"
 // it carries this. A show leaves it (another window below may still be
 // hidden); the restore of every captured window takes it off.
 extern const char kHidesInsideProperty[];  // "Mikazuki.HidesInside"
+// Whether any window may carry a root's mark, asked at start-up before
+// AddHideMarkAtoms: the name is in the global atom table while a window
+// carries it (a property holds its name's atom) and while a Mikazuki that
+// added it has not ended cleanly (a process ended by force keeps its add).
+// Normally it is not, and the start-up scan has nothing to look for.
+bool RootMarksMayExist();
 // Adds both names as global atoms, once at start-up before the scan, so that
 // each property call is one request to the system; a name the atom table
 // refuses is used as text.
 void AddHideMarkAtoms();
+// At a clean end, after the restore of every captured window: this process's
+// adds of both names are deleted, so that once every Mikazuki has ended
+// cleanly the names are gone and the next start looks for nothing.
+void ReleaseHideMarkAtoms();
 // The names as the property calls take them: MAKEINTATOM of the atom, or the text.
 const char* HiddenByName();
 const char* HidesInsideName();

@@ -372,5 +372,11 @@ HWND GetAncestor(HWND window, UINT flags);
 // beyond the process; 0 when the table refuses it. Property calls take it
 // through MAKEINTATOM in place of the name.
 ATOM GlobalAddAtomA(const char* name);
+// The atom of a name, 0 when the table lacks it. A string atom stays while an
+// add of it is not deleted (a process that ends without deleting keeps its add)
+// and while a window carries a property of its name.
+ATOM GlobalFindAtomA(const char* name);
+// One add fewer: 0 when done, the atom itself when the table lacks it.
+ATOM GlobalDeleteAtom(ATOM atom);
 
 }  // namespace win

@@ -79,8 +79,10 @@ LONG RestoreWindowsOnCrash(void*) {
 
 void ProgramEntry() {
     SetUnhandledExceptionFilter(RestoreWindowsOnCrash);
+    // Asked before our own adds; normally nothing is left to look for.
+    const bool rootMarksMayExist = RootMarksMayExist();
     AddHideMarkAtoms();
-    ShowOrphanedWindows();
+    if (rootMarksMayExist) ShowOrphanedWindows();
     CreateSharedResources();
     RegisterDialogClass();
     program.versionText[0] = '\0';
@@ -88,12 +90,15 @@ void ProgramEntry() {
     if (CreateMainWindow() == 0) {
         // No window would ever end the loop: leave at once.
         ReleaseSharedResources();
+        ReleaseHideMarkAtoms();
         ExitProcess(0);
     }
     RunMainMessageLoop();
     // A loop ended without the main window's destroy work (a failed
     // GetMessageA, a stray quit): no captured window may stay hidden.
     if (!program.mainWindowDestroyed) RestoreAllCapturedWindows();
+    // Every window this process marked is shown and unmarked by now.
+    ReleaseHideMarkAtoms();
     ExitProcess(0);
 }
 

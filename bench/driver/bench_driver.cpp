@@ -8,7 +8,10 @@
 //       and until the program answers a message. Leaves the program running.
 //       With OTHER_WINDOWS, that many more windows stand on the desktop
 //       meanwhile, hidden, half of them top-level and each with one child, as
-//       the windows of other programs that Mikazuki's start-up looks through.
+//       the windows of other programs. With "left" after it, the hide marks'
+//       names are in the global atom table meanwhile, as a Mikazuki ended by
+//       force leaves them: only then does Mikazuki's start-up look through
+//       every window for what it left hidden.
 //   mikazuki_bench_driver.exe work KIND WINDOWS_PID LINUX_PID WINESERVER_PID
 //                                 [CAPTURES EXTRA OPENS]
 //       KIND is "mikazuki" or "floor". For mikazuki: CAPTURES captures through
@@ -334,8 +337,15 @@ void CloseProgram(const Program& p) {
     Say("exit_code", static_cast<long long>(code));
 }
 
-int Start(const std::wstring& exe, int otherWindows) {
+// The names Mikazuki's hide marks go by.
+const wchar_t* const kMarkNames[] = {L"Mikazuki.HiddenBy", L"Mikazuki.HidesInside"};
+
+int Start(const std::wstring& exe, int otherWindows, bool namesLeft) {
     if (otherWindows > 0 && !bench::MakeCrowd(otherWindows)) Die("cannot make the other windows");
+    std::vector<ATOM> leftNames;
+    if (namesLeft) {
+        for (const wchar_t* name : kMarkNames) leftNames.push_back(GlobalAddAtomW(name));
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -355,6 +365,8 @@ int Start(const std::wstring& exe, int otherWindows) {
     const double visible = NowMs();
     SendTo(main, WM_NULL);
     const double ready = NowMs();
+    // Added atoms outlive the process: deleted, or the next starts would look.
+    for (ATOM atom : leftNames) GlobalDeleteAtom(atom);
     Say("startup_visible_ms", visible - t0);
     Say("startup_ready_ms", ready - t0);
     Say("windows_pid", static_cast<long long>(info.dwProcessId));
@@ -602,7 +614,8 @@ int SideBySide(DWORD programPid, long programLinuxPid, DWORD floorPid, long floo
 int wmain(int argc, wchar_t** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 1024);
     if (argc >= 3 && std::wstring(argv[1]) == L"start") {
-        return Start(argv[2], argc > 3 ? _wtoi(argv[3]) : 0);
+        return Start(argv[2], argc > 3 ? _wtoi(argv[3]) : 0,
+                     argc > 4 && std::wstring(argv[4]) == L"left");
     }
     if (argc >= 3 && std::wstring(argv[1]) == L"close") {
         CloseProgram(FindProgram(static_cast<DWORD>(_wtoi(argv[2]))));
@@ -621,7 +634,7 @@ int wmain(int argc, wchar_t** argv) {
                           _wtoi(argv[7]), _wtoi(argv[8]));
     }
     std::printf(
-        "usage: mikazuki_bench_driver.exe start EXE [OTHER_WINDOWS]\n"
+        "usage: mikazuki_bench_driver.exe start EXE [OTHER_WINDOWS [left]]\n"
         "       mikazuki_bench_driver.exe work KIND WINDOWS_PID LINUX_PID WINESERVER_PID "
         "[CAPTURES EXTRA OPENS]\n"
         "       mikazuki_bench_driver.exe side-by-side PROGRAM_WINDOWS_PID PROGRAM_LINUX_PID "

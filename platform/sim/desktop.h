@@ -241,9 +241,12 @@ struct Desktop {
     sim::CrashEnd crashEnd = sim::CrashEnd::kNone;
     std::function<void(const sim::Call&)> callHook;
     // The global atom table (GlobalAddAtomA), apart from the one of classes
-    // and messages above: atoms by lower-case name, names as first spelled.
+    // and messages above: atoms by lower-case name, names as first spelled,
+    // and each atom's references (its adds not yet deleted, and each window
+    // property of its name); an atom with none is gone.
     std::map<std::string, win::ATOM> globalAtoms;
     std::map<win::ATOM, std::string> globalAtomNames;
+    std::map<win::ATOM, int> globalAtomReferences;
 };
 
 Desktop& D();
@@ -304,6 +307,8 @@ BOOL IsDialogMessageImpl(HWND dialog, MSG* message);
 UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms, TIMERPROC callback);
 BOOL KillTimerImpl(HWND window, UINT_PTR id);
 void KillTimersOf(HWND window);
+// A destroyed window's properties go, and their hold on their atoms.
+void DropProperties(WindowRec* w);
 int MessageBoxImpl(HWND owner, const char* text, const char* caption, UINT type);
 
 // Menus.

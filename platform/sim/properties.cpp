@@ -53,8 +53,53 @@ std::string RegisteredClassName(const WindowRec* w) {
     return c->record.name;
 }
 
-// Global atoms run from 0xC000, as the system's string atoms do.
+// Global atoms run from 0xC000, as the system's string atoms do; a number
+// freed is given again, the lowest first, as under Wine.
 constexpr win::ATOM kFirstAtom = 0xC000;
+
+// One more reference to the name's atom, which is made when the table lacks it.
+win::ATOM HoldAtom(const std::string& name) {
+    Desktop& d = D();
+    const std::string key = Lower(name);
+    const auto found = d.globalAtoms.find(key);
+    win::ATOM atom = kFirstAtom;
+    if (found != d.globalAtoms.end()) {
+        atom = found->second;
+    } else {
+        while (d.globalAtomNames.count(atom) != 0) ++atom;
+        d.globalAtoms[key] = atom;
+        d.globalAtomNames[atom] = name;
+    }
+    ++d.globalAtomReferences[atom];
+    return atom;
+}
+
+// One reference fewer, the atom gone with its last; false when the table
+// lacks it.
+bool ReleaseAtom(win::ATOM atom) {
+    Desktop& d = D();
+    const auto references = d.globalAtomReferences.find(atom);
+    if (references == d.globalAtomReferences.end()) return false;
+    if (--references->second == 0) {
+        d.globalAtoms.erase(Lower(d.globalAtomNames[atom]));
+        d.globalAtomNames.erase(atom);
+        d.globalAtomReferences.erase(references);
+    }
+    return true;
+}
+
+// A property's key is a name of the atom table unless it is "#n" (an atom the
+// table lacks, an integer atom): while the window carries it, it holds the atom.
+bool HoldsAnAtom(const std::string& key) { return !key.empty() && key[0] != '#'; }
+
+void SetPropertyByKey(WindowRec* w, const std::string& key, const std::string& name, Handle data) {
+    if (w->properties.count(key) == 0 && HoldsAnAtom(key)) HoldAtom(name);
+    w->properties[key] = data;
+}
+
+void RemovePropertyByKey(WindowRec* w, const std::string& key) {
+    if (w->properties.erase(key) != 0 && HoldsAnAtom(key)) ReleaseAtom(D().globalAtoms.at(key));
+}
 
 // The key a property name is kept under: the atom's name for an atom (what
 // the same name given as text finds), "#n" for an atom the table lacks.
@@ -63,6 +108,14 @@ std::string PropertyKey(const char* name) {
     const win::ATOM atom = static_cast<win::ATOM>(reinterpret_cast<std::uintptr_t>(name));
     const auto found = D().globalAtomNames.find(atom);
     return found == D().globalAtomNames.end() ? "#" + std::to_string(atom) : Lower(found->second);
+}
+
+// The name as the atom table spells it: the text given, or the atom's name.
+std::string PropertyName(const char* name) {
+    if (!IS_INTRESOURCE(name)) return name;
+    const auto found =
+        D().globalAtomNames.find(static_cast<win::ATOM>(reinterpret_cast<std::uintptr_t>(name)));
+    return found == D().globalAtomNames.end() ? std::string() : found->second;
 }
 
 // Records a property name: its text (an atom's name) and the atom, 0 for text.
@@ -87,6 +140,17 @@ const Handle* FindProperty(HWND window, const char* name) {
 
 }  // namespace
 
+namespace sim::detail {
+
+void DropProperties(WindowRec* w) {
+    while (!w->properties.empty()) {
+        const std::string key = w->properties.begin()->first;  // erased below
+        RemovePropertyByKey(w, key);
+    }
+}
+
+}  // namespace sim::detail
+
 namespace win {
 
 const Failure<BOOL> kSetPropAFailure{"SetPropA", FALSE};
@@ -99,7 +163,7 @@ BOOL SetPropA(HWND window, const char* name, Handle data) {
     if (call.Fail()) return call.Return(kSetPropAFailure.value);
     WindowRec* w = Win(window);
     if (!w || !name) return call.Return(FALSE);
-    w->properties[PropertyKey(name)] = data;
+    SetPropertyByKey(w, PropertyKey(name), PropertyName(name), data);
     return call.Return(TRUE);
 }
 
@@ -120,7 +184,7 @@ Handle RemovePropA(HWND window, const char* name) {
     const Handle* found = FindProperty(window, name);
     if (!found) return call.Return<Handle>(0);
     const Handle data = *found;
-    Win(window)->properties.erase(PropertyKey(name));
+    RemovePropertyByKey(Win(window), PropertyKey(name));
     return call.Return(data);
 }
 
@@ -213,14 +277,26 @@ ATOM GlobalAddAtomA(const char* name) {
     if (IS_INTRESOURCE(name)) {
         return call.Return(static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name)));
     }
-    Desktop& d = D();
-    const std::string key = Lower(name);
-    const auto found = d.globalAtoms.find(key);
-    if (found != d.globalAtoms.end()) return call.Return(found->second);
-    const ATOM atom = static_cast<ATOM>(kFirstAtom + d.globalAtoms.size());
-    d.globalAtoms[key] = atom;
-    d.globalAtomNames[atom] = name;
-    return call.Return(atom);
+    return call.Return(HoldAtom(name));
+}
+
+ATOM GlobalFindAtomA(const char* name) {
+    ApiCall call("GlobalFindAtomA");
+    call.Name("name", name);
+    if (!name) return call.Return<ATOM>(0);
+    if (IS_INTRESOURCE(name)) {
+        return call.Return(static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name)));
+    }
+    const auto found = D().globalAtoms.find(Lower(name));
+    return call.Return<ATOM>(found == D().globalAtoms.end() ? 0 : found->second);
+}
+
+ATOM GlobalDeleteAtom(ATOM atom) {
+    ApiCall call("GlobalDeleteAtom");
+    call.Int("atom", atom);
+    // An integer atom is no entry of the table: nothing to delete.
+    if (atom < kFirstAtom) return call.Return<ATOM>(0);
+    return call.Return<ATOM>(ReleaseAtom(atom) ? 0 : atom);
 }
 
 }  // namespace win
@@ -240,7 +316,7 @@ WindowRec* Existing(HWND window) {
 void SetProperty(HWND window, const std::string& name, win::Handle value) {
     WindowRec* w = Existing(window);
     if (w->destroyed) throw Error("a destroyed window takes no property");
-    w->properties[Lower(name)] = value;
+    SetPropertyByKey(w, Lower(name), name, value);
 }
 
 std::optional<win::Handle> Property(HWND window, const std::string& name) {

@@ -478,6 +478,7 @@ void FinishTree(HWND window) {
     for (HWND c : children) FinishTree(c);
     Send(window, WM_NCDESTROY, 0, 0);
     KillTimersOf(window);
+    DropProperties(w);
     if (D().active == window) D().active = 0;
     w->destroyed = true;
     w->visible = false;
@@ -495,6 +496,7 @@ void DiscardRefusedWindow(HWND window) {
     w->style &= ~WS_VISIBLE;
     Send(window, WM_NCDESTROY, 0, 0);
     KillTimersOf(window);
+    DropProperties(w);
     if (D().active == window) D().active = 0;
     w->destroyed = true;
     if (!IsChild(w)) Remove(D().zorder, window);

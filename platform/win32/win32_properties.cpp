@@ -93,4 +93,12 @@ ATOM GlobalAddAtomA(const char* name) {
     return ::GlobalAddAtomW(NamePointer(name, text));
 }
 
+ATOM GlobalFindAtomA(const char* name) {
+    if (!name) return 0;
+    const WideText text = NameText(name);
+    return ::GlobalFindAtomW(NamePointer(name, text));
+}
+
+ATOM GlobalDeleteAtom(ATOM atom) { return ::GlobalDeleteAtom(atom); }
+
 }  // namespace win

@@ -140,6 +140,11 @@ TEST_F(HiddenByPropertyTest, TheRestoreOnExitUnmarksEachWindowAfterShowingIt) {
     EXPECT_TRUE(sim::IsVisible(target_));
     EXPECT_EQ(0u, sim::PropertyCount(target_));
     EXPECT_TRUE(sim::MatchCalls(RestoreOfTarget(), ShowRequestNames()));
+    // The clean end deleted its adds: the next start has nothing to look for.
+    EXPECT_TRUE(sim::ContainsCallsInOrder(
+        {{"RemovePropA", {{"window", target_}}}, {"GlobalDeleteAtom"}, {"GlobalDeleteAtom"}}));
+    EXPECT_EQ(0, win::GlobalFindAtomA(kProperty));
+    EXPECT_EQ(0, win::GlobalFindAtomA(kRootMark));
 }
 
 TEST_F(HiddenByPropertyTest, TheCrashFilterUnmarksEachWindowThenHandsTheCrashOn) {
@@ -155,6 +160,11 @@ TEST_F(HiddenByPropertyTest, TheCrashFilterUnmarksEachWindowThenHandsTheCrashOn)
     EXPECT_TRUE(sim::MatchCalls(RestoreOfTarget(), ShowRequestNames()));
     // The system's error report and debugger still come.
     EXPECT_EQ(sim::CrashEnd::kHandedToSystem, sim::LastCrashEnd());
+    // A process that dies keeps its adds: the next start looks.
+    EXPECT_EQ(0u, sim::CallsWhere([](const sim::Call& c) {
+                      return c.name == "GlobalDeleteAtom";
+                  }).size());
+    EXPECT_NE(0, win::GlobalFindAtomA(kRootMark));
 }
 
 // ---------------------------------------------------------------- the start-up scan
@@ -165,6 +175,13 @@ class StartupScanTest : public ProgramTest {
     static int RunAndClose() {
         sim::At(100, [] { sim::ClickCloseBox(program.mainWindow); });
         return Run();
+    }
+    // What a Mikazuki ended by force leaves in the global atom table besides
+    // its marks: its adds of both names, never deleted.
+    static void LeaveAddsOfAnEndedMikazuki() {
+        win::GlobalAddAtomA(kProperty);
+        win::GlobalAddAtomA(kRootMark);
+        sim::ClearCalls();  // the test's own, before the program starts
     }
     // The scan's calls: everything before the first font is made.
     // Up to the screen's dpi read, which comes next.
@@ -221,6 +238,7 @@ class StartupScanCaseTest : public StartupScanTest, public ::testing::WithParamI
 
 TEST_P(StartupScanCaseTest, ShowsAndUnmarksOnlyWhatNoRunningMikazukiHid) {
     const Row& row = GetParam();
+    LeaveAddsOfAnEndedMikazuki();
     if (row.owner == Owner::kRunningMikazuki) {
         AddRunningMikazuki(row.value);
     } else if (row.owner == Owner::kOtherProgram) {
@@ -304,18 +322,36 @@ INSTANTIATE_TEST_SUITE_P(
                           true, true, true, false, false, true, false}),
     [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
 
+// No window carries a mark while its name is not in the atom table: the
+// common start reads no window at all.
+TEST_F(StartupScanTest, NothingIsReadWhileNoMarksNameIsInTheAtomTable) {
+    const HWND parent = sim::AddForeignWindow({"Parent", {100, 100, 500, 400}});
+    sim::AddForeignWindow({"Child", {10, 10, 80, 30}, true, 0, "ForeignButton", parent});
+    sim::AddForeignWindow({"Hidden", {600, 100, 800, 200}, false});
+    EXPECT_EQ(0, RunAndClose());
+    const std::vector<sim::Call> scan = ScanCalls();
+    EXPECT_TRUE(sim::MatchCallList(scan, {{"SetUnhandledExceptionFilter"},
+                                          {"GlobalFindAtomA", {{"name", kRootMark}, {"result", 0}}},
+                                          {"GlobalAddAtomA", {{"name", kProperty}}},
+                                          {"GlobalAddAtomA", {{"name", kRootMark}}}}))
+        << sim::Listing(scan);
+}
+
+// With the names in the table (a Mikazuki runs, or one was ended by force),
+// one query per top-level window.
 TEST_F(StartupScanTest, NormallyOneQueryPerTopLevelWindowByAtomAndNothingElse) {
     const HWND parent = sim::AddForeignWindow({"Parent", {100, 100, 500, 400}});
     sim::AddForeignWindow({"Child", {10, 10, 80, 30}, true, 0, "ForeignButton", parent});
     const HWND hidden = sim::AddForeignWindow({"Hidden", {600, 100, 800, 200}, false});
+    LeaveAddsOfAnEndedMikazuki();
     EXPECT_EQ(0, RunAndClose());
     std::vector<sim::Call> scan = ScanCalls();
     // Everything before the scan stays as it was.
     ASSERT_FALSE(scan.empty());
     EXPECT_EQ("SetUnhandledExceptionFilter", scan.front().name);
     scan.erase(scan.begin());
-    ASSERT_GE(scan.size(), 2u);
-    const std::int64_t rootAtom = scan[1].result;
+    ASSERT_GE(scan.size(), 3u);
+    const std::int64_t rootAtom = scan[2].result;
     EXPECT_NE(0, rootAtom);
     // The z-order's front first; the child is never read.
     auto query = [rootAtom](HWND window) {
@@ -323,7 +359,8 @@ TEST_F(StartupScanTest, NormallyOneQueryPerTopLevelWindowByAtomAndNothingElse) {
             "GetPropA",
             {{"window", window}, {"name", kRootMark}, {"atom", rootAtom}, {"result", 0}}};
     };
-    EXPECT_TRUE(sim::MatchCallList(scan, {{"GlobalAddAtomA", {{"name", kProperty}}},
+    EXPECT_TRUE(sim::MatchCallList(scan, {{"GlobalFindAtomA", {{"result", rootAtom}}},
+                                          {"GlobalAddAtomA", {{"name", kProperty}}},
                                           {"GlobalAddAtomA", {{"name", kRootMark}}},
                                           {"EnumWindows", {{"result", 1}}},
                                           query(hidden),

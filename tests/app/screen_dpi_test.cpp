@@ -366,9 +366,10 @@ class ScreenDpiReadTest : public ProgramTest {};
 TEST_F(ScreenDpiReadTest, TheDpiIsReadOnceBeforeTheFontsAndTheContextGivenBack) {
     const ProgramRun run = RunAt(144);
     // After the filter and the scan for windows a forced end left hidden.
-    const std::vector<sim::Call> reads = sim::Without(
-        sim::UpToFirst(run.record, "CreateFontA"), {"SetUnhandledExceptionFilter", "GlobalAddAtomA",
-                                                    "EnumWindows", "EnumChildWindows", "GetPropA"});
+    const std::vector<sim::Call> reads =
+        sim::Without(sim::UpToFirst(run.record, "CreateFontA"),
+                     {"SetUnhandledExceptionFilter", "GlobalFindAtomA", "GlobalAddAtomA",
+                      "EnumWindows", "EnumChildWindows", "GetPropA"});
     EXPECT_TRUE(sim::MatchCallList(
         reads, {
                    {"GetDC", {{"window", 0}}},

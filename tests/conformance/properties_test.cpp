@@ -186,6 +186,51 @@ TEST_F(PropertiesTest, GlobalAtomsNameAPropertyAsItsTextDoes) {
     }
 }
 
+// A string atom lives while an add of it is not deleted and while a window
+// carries a property of its name, by the atom or by the text: the hide marks'
+// names are in the table whenever a window may carry one.
+TEST_F(PropertiesTest, AnAtomLivesWhileAnAddOrAPropertyHoldsIt) {
+    const char kCounted[] = "Conformance.Counted";
+    EXPECT_EQ(GlobalFindAtomA(kCounted), 0);
+    const ATOM atom = GlobalAddAtomA(kCounted);
+    ASSERT_NE(atom, 0);
+    EXPECT_EQ(GlobalAddAtomA(kCounted), atom);
+    EXPECT_EQ(GlobalFindAtomA("conformance.COUNTED"), atom);
+    EXPECT_EQ(GlobalDeleteAtom(atom), 0);
+    EXPECT_EQ(GlobalFindAtomA(kCounted), atom) << "one add is left";
+    EXPECT_EQ(GlobalDeleteAtom(atom), 0);
+    EXPECT_EQ(GlobalFindAtomA(kCounted), 0);
+    EXPECT_EQ(GlobalDeleteAtom(atom), atom) << "no add is left to delete";
+
+    const char kByText[] = "Conformance.ByText";
+    const char kByAtom[] = "Conformance.ByAtom";
+    const HWND own = MakeTop("own");
+    const HWND theirs = driver::MakeWindowOnOtherThread({nullptr, "other", WS_VISIBLE});
+    for (const HWND window : {own, theirs}) {
+        SCOPED_TRACE(window == own ? "own window" : "another thread's window");
+        ASSERT_NE(SetPropA(window, kByText, kValue), FALSE);
+        EXPECT_NE(GlobalFindAtomA(kByText), 0) << "the property made the atom";
+        EXPECT_EQ(RemovePropA(window, kByText), kValue);
+        EXPECT_EQ(GlobalFindAtomA(kByText), 0);
+
+        const ATOM held = GlobalAddAtomA(kByAtom);
+        ASSERT_NE(held, 0);
+        ASSERT_NE(SetPropA(window, MAKEINTATOM(held), kValue), FALSE);
+        EXPECT_EQ(GlobalDeleteAtom(held), 0);
+        EXPECT_EQ(GlobalFindAtomA(kByAtom), held) << "the property holds the atom";
+        EXPECT_EQ(GetPropA(window, kByAtom), kValue);
+        EXPECT_EQ(RemovePropA(window, MAKEINTATOM(held)), kValue);
+        EXPECT_EQ(GlobalFindAtomA(kByAtom), 0);
+    }
+
+    const char kOnAGoneWindow[] = "Conformance.OnAGoneWindow";
+    const HWND gone = MakeTop("gone");
+    ASSERT_NE(SetPropA(gone, kOnAGoneWindow, kValue), FALSE);
+    EXPECT_NE(GlobalFindAtomA(kOnAGoneWindow), 0);
+    ASSERT_NE(DestroyWindow(gone), FALSE);
+    EXPECT_EQ(GlobalFindAtomA(kOnAGoneWindow), 0) << "a destroyed window lets its atoms go";
+}
+
 // The top-level window a window lies in: a top-level window's own, a
 // control's and its control's the top-level window, on either thread; none
 // for a window that is gone.

@@ -19,4 +19,6 @@ Handle RemovePropA(HWND window, const char*) {
 DWORD GetCurrentProcessId() { return kCoreTestProcessId; }
 HWND GetAncestor(HWND window, UINT) { return window; }
 ATOM GlobalAddAtomA(const char*) { return 0; }
+ATOM GlobalFindAtomA(const char*) { return 0; }
+ATOM GlobalDeleteAtom(ATOM) { return 0; }
 }  // namespace win

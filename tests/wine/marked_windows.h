@@ -38,6 +38,27 @@ inline BOOL CALLBACK AddMarkedIn(HWND window, LPARAM lParam) {
     return TRUE;
 }
 
+// Whether either mark's name is in the global atom table: a Mikazuki's clean
+// end deletes its adds, one ended by force keeps them, a window carrying a
+// mark holds its name too.
+inline bool NamesInAtomTable() {
+    return GlobalFindAtomW(kHiddenByProperty) != 0 || GlobalFindAtomW(kHidesInsideProperty) != 0;
+}
+
+// Deletes what earlier forced ends left of the names (adds never deleted);
+// false when they stay (a window still carries a mark, or a Mikazuki runs).
+inline bool DeleteLeftNames() {
+    constexpr int kMostAdds = 1000;
+    for (const wchar_t* name : {kHiddenByProperty, kHidesInsideProperty}) {
+        for (int i = 0; i < kMostAdds; ++i) {
+            const ATOM atom = GlobalFindAtomW(name);
+            if (atom == 0) break;
+            GlobalDeleteAtom(atom);
+        }
+    }
+    return !NamesInAtomTable();
+}
+
 // Every window on the desktop, top-level or descendant, hidden or not, that
 // carries either mark.
 inline std::vector<HWND> MarkedWindows() {

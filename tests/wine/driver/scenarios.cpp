@@ -293,6 +293,10 @@ void ExpectNoMarkLeft(const std::wstring& when);  // with the forced end's scena
 void RestoreOnExit() {
     const std::wstring first = L"隠れる窓 one";
     const std::wstring second = L"隠れる窓 two";
+    ExpectNoMarkLeft(L"before the start");
+    // Earlier scenarios' forced ends in this Wine session left their adds.
+    ExpectTrue(L"no hide mark's name left in the atom table before the start",
+               marked::DeleteLeftNames());
     Mikazuki m = StartMikazuki();
     Targets t = CaptureAndHideTwo(m, first, second);
     ExpectTrue(L"both targets hidden",
@@ -307,6 +311,8 @@ void RestoreOnExit() {
         [&] { return IsWindowVisible(t.windows[0]) && IsWindowVisible(t.windows[1]); },
         kShownAgainMs);
     ExpectNoMarkLeft(L"after the clean exit");
+    // So the next start reads no window at all.
+    ExpectTrue(L"the clean exit deleted its adds of the marks' names", !marked::NamesInAtomTable());
 }
 
 // A window whose handle has its top bit set: Mikazuki (32-bit) holds it as
@@ -929,6 +935,8 @@ void ForcedEnd() {
     ExpectStays(
         L"both targets stay hidden, marked by the ended process",
         [&] { return NoneVisible(t.windows) && AllMarkedBy(t.windows, m.processId); }, 300);
+    // What tells the next start to look.
+    ExpectTrue(L"the marks' names stay in the atom table", marked::NamesInAtomTable());
 
     Step(L"Mikazuki starts again");
     Mikazuki again = StartMikazuki();
