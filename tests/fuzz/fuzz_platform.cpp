@@ -8,4 +8,6 @@ Handle RemovePropA(HWND, const char*) { return 0; }
 DWORD GetCurrentProcessId() { return 0; }
 HWND GetAncestor(HWND, UINT) { return 0; }
 ATOM GlobalAddAtomA(const char*) { return 0; }
+ATOM GlobalFindAtomA(const char*) { return 0; }
+ATOM GlobalDeleteAtom(ATOM) { return 0; }
 }  // namespace win
