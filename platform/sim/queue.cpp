@@ -219,7 +219,7 @@ bool HasTimer(HWND window, TIMERPROC callback) {
 
 BOOL PostImpl(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Desktop& d = D();
-    if (window == kHwndBroadcast) {
+    if (window == HWND_BROADCAST) {
         for (HWND h : d.zorder) {
             WindowRec* w = Win(h);
             if (w && !w->foreign) d.posted.push_back(MakeMsg(h, message, wParam, lParam));
@@ -299,9 +299,9 @@ BOOL IsDialogMessageImpl(HWND dialog, MSG* message) {
                  static_cast<LPARAM>(GetDlgItemImpl(dialog, IDOK)));
             return TRUE;
         }
-        if (message->wParam == static_cast<WPARAM>(kVkEscape)) {
-            Send(dialog, WM_COMMAND, MAKEWPARAM(kIdCancel, BN_CLICKED),
-                 static_cast<LPARAM>(GetDlgItemImpl(dialog, kIdCancel)));
+        if (message->wParam == static_cast<WPARAM>(VK_ESCAPE)) {
+            Send(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 static_cast<LPARAM>(GetDlgItemImpl(dialog, IDCANCEL)));
             return TRUE;
         }
     }
@@ -313,7 +313,7 @@ BOOL IsDialogMessageImpl(HWND dialog, MSG* message) {
 UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms, TIMERPROC callback) {
     Desktop& d = D();
     if (window && !Win(window)) return 0;
-    UINT period = std::clamp<UINT>(ms, kUserTimerMinimum, 0x7FFFFFFFu);
+    UINT period = std::clamp<UINT>(ms, USER_TIMER_MINIMUM, 0x7FFFFFFFu);
     if (window == 0) {
         bool existing = false;
         for (const TimerRec& t : d.timers) {
@@ -372,7 +372,7 @@ int MessageBoxImpl(HWND owner, const char* text, const char* caption, UINT type)
     CreateWindowImpl(0, "STATIC", text ? text : "", WS_CHILD | WS_VISIBLE, 12, 12,
                      kMessageBoxWidth - 24, 40, box, static_cast<HMENU>(kMessageBoxTextId),
                      sim::kModuleInstance, nullptr, false, 0);
-    CreateWindowImpl(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | kBsDefPushButton,
+    CreateWindowImpl(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON,
                      (kMessageBoxWidth - 80) / 2, 62, 80, 24, box, static_cast<HMENU>(IDOK),
                      sim::kModuleInstance, nullptr, false, 0);
     std::size_t index = d.boxes.size();

@@ -307,9 +307,8 @@ BOOL BitBltImpl(HDC target, int x, int y, int width, int height, HDC source, int
 }
 
 int SetStretchBltModeImpl(HDC dc, int mode) {
-    constexpr int kLowestMode = 1;  // BLACKONWHITE
     GdiRec* d = Obj(dc);
-    if (!IsDC(d) || mode < kLowestMode || mode > HALFTONE) return 0;
+    if (!IsDC(d) || mode < BLACKONWHITE || mode > HALFTONE) return 0;
     const int previous = d->stretchMode;
     d->stretchMode = mode;
     return previous;
@@ -403,7 +402,7 @@ BOOL ShellNotifyImpl(DWORD message, const NOTIFYICONDATAA* data) {
             d.tray.push_back(icon);
             return TRUE;
         }
-        case kNimModify:
+        case NIM_MODIFY:
             if (!existing) return FALSE;
             ApplyIconFields(*existing, data);
             return TRUE;

@@ -305,19 +305,19 @@ LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value) {
             w->proc = reinterpret_cast<WNDPROC>(value);
             break;
         }
-        case kGwlStyle:
+        case GWL_STYLE:
             old = static_cast<LONG_PTR>(w->style);
             w->style = static_cast<DWORD>(value);
             break;
-        case kGwlExStyle:
+        case GWL_EXSTYLE:
             old = static_cast<LONG_PTR>(w->exStyle);
             w->exStyle = static_cast<DWORD>(value);
             break;
-        case kGwlId:
+        case GWL_ID:
             old = w->id;
             w->id = static_cast<int>(value);
             break;
-        case kGwlUserData:
+        case GWL_USERDATA:
             old = w->userData;
             w->userData = value;
             break;

@@ -16,9 +16,7 @@ constexpr UINT kAfterNested = WM_USER + 5;
 constexpr int kQuitCode = 5;
 constexpr int kOtherQuitCode = 9;
 constexpr int kButtonId = 1;
-constexpr int kControlId = 5;
-constexpr WORD kCancelId =
-    2;  // IDCANCEL  // not IDOK: a control with that id would be the OK button
+constexpr int kControlId = 5;  // not IDOK nor IDCANCEL, which would make it a button of the dialog
 constexpr UINT_PTR kTimerId = 3;
 constexpr UINT_PTR kOtherTimerId = 4;
 constexpr UINT kTimerPeriod = 10;
@@ -256,10 +254,9 @@ TEST_F(QueueTest, IsDialogMessageTakesWhatIsMeantForTheDialogAndItsControls) {
     EXPECT_EQ(Commands(dialog), ok) << "Enter is the dialog's OK";
     EXPECT_TRUE(Only({WM_KEYDOWN}).empty()) << "and not a key for the control";
     Log().clear();
-    constexpr WPARAM kEscape = 0x1B;  // VK_ESCAPE
-    MSG escape{control, WM_KEYDOWN, kEscape, 0, 0, {0, 0}};
+    MSG escape{control, WM_KEYDOWN, static_cast<WPARAM>(VK_ESCAPE), 0, 0, {0, 0}};
     EXPECT_NE(IsDialogMessageA(dialog, &escape), FALSE);
-    const std::vector<Command> cancel = {{kCancelId, BN_CLICKED, 0}};
+    const std::vector<Command> cancel = {{IDCANCEL, BN_CLICKED, 0}};
     EXPECT_EQ(Commands(dialog), cancel) << "Escape is the dialog's Cancel";
 }
 

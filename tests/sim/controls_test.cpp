@@ -48,7 +48,6 @@ TEST_F(ControlsTest, ListBoxAppendsAndReadsBackEntries) {
 // A list box is made whole entries of the system font high (inside its edge),
 // as the real platform makes it, unless LBS_NOINTEGRALHEIGHT is given.
 TEST_F(ControlsTest, ListBoxIsMadeWholeEntriesHigh) {
-    constexpr DWORD kNoIntegralHeight = 0x0100;
     const struct {
         const char* name;
         DWORD style;
@@ -59,7 +58,7 @@ TEST_F(ControlsTest, ListBoxIsMadeWholeEntriesHigh) {
         {"the main list: static edge, 109 asked", 0, WS_EX_STATICEDGE, 109, 98},
         {"no edge", 0, 0, 109, 96},
         {"already whole", 0, WS_EX_STATICEDGE, 98, 98},
-        {"LBS_NOINTEGRALHEIGHT keeps the asked height", kNoIntegralHeight, WS_EX_STATICEDGE, 109,
+        {"LBS_NOINTEGRALHEIGHT keeps the asked height", LBS_NOINTEGRALHEIGHT, WS_EX_STATICEDGE, 109,
          109},
         {"less than one entry stays as asked", 0, WS_EX_STATICEDGE, 10, 10},
     };
@@ -133,12 +132,10 @@ TEST_F(ControlsTest, ComboBoxDropDownList) {
     ASSERT_TRUE(sim::ChooseEntry(combo, 1));
     sim::RunFor(0);
     EXPECT_EQ(Send(combo, CB_GETCURSEL), 1);
-    constexpr WORD kCbnCloseUp = 8;
-    constexpr WORD kCbnSelEndOk = 9;
     const LPARAM c = static_cast<LPARAM>(combo);
     std::vector<Command> expected = {{1011, CBN_DROPDOWN, c},
-                                     {1011, kCbnSelEndOk, c},
-                                     {1011, kCbnCloseUp, c},
+                                     {1011, CBN_SELENDOK, c},
+                                     {1011, CBN_CLOSEUP, c},
                                      {1011, CBN_SELCHANGE, c}};
     EXPECT_EQ(Commands(window), expected);
 }

@@ -368,14 +368,14 @@ TEST_P(CrashTest, TheFiltersAnswerHandsTheCrashOnOrSwallowsIt) {
     EXPECT_EQ(sim::CrashEnd::kNone, sim::LastCrashEnd());
     SetUnhandledExceptionFilter(AnsweringFilter);
     try {
-        sim::CrashProgram(0xC0000094);
+        sim::CrashProgram(EXCEPTION_INT_DIVIDE_BY_ZERO);
         FAIL() << "the process went on";
     } catch (const sim::ProcessExit& exit) {
-        EXPECT_EQ(0xC0000094u, exit.code);
+        EXPECT_EQ(EXCEPTION_INT_DIVIDE_BY_ZERO, exit.code);
     }
     EXPECT_EQ(1, filterRuns);
     EXPECT_EQ(row.end, sim::LastCrashEnd());
-    EXPECT_EQ(0xC0000094u, sim::ExitCode());
+    EXPECT_EQ(EXCEPTION_INT_DIVIDE_BY_ZERO, sim::ExitCode());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CrashTest,

@@ -228,7 +228,8 @@ TEST_F(RecordTest, EveryFailableCallCanBeFailedInTurn) {
     // A small "program": three failable calls of different names, and one
     // (GetSysColor, whose 0 is black) that is never failed.
     auto program = [] {
-        HFONT f = CreateFontA(-12, 0, 0, 0, 400, 0, 0, 0, 128, 3, 2, 1, 0x20, "f");
+        HFONT f = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_STROKE_PRECIS,
+                              CLIP_STROKE_PRECIS, DRAFT_QUALITY, FF_SWISS, "f");
         HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
         HMENU m = CreateMenu();
         return std::make_tuple(f, b, m);

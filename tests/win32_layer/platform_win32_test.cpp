@@ -497,9 +497,8 @@ TEST_F(Win32Layer, ControlMadeAgainWithTheSameIdIsTheOneAddressed) {
 // A length query reads the whole entry and keeps it for the text query that
 // follows; only a text query of the same control and index may use it.
 TEST_F(Win32Layer, EntryReadForItsLengthServesOnlyTheTextQueryOfThatEntry) {
-    constexpr win::DWORD kSortedList = 0x0002;
     const HWND parent = MakeWindow();
-    const HWND list = MakeControl(parent, "LISTBOX", kSortedList, kListId);
+    const HWND list = MakeControl(parent, "LISTBOX", win::LBS_SORT, kListId);
     const HWND other = MakeControl(parent, "LISTBOX", 0, kListId + 1);
     ASSERT_NE(list, 0u);
     ASSERT_NE(other, 0u);
