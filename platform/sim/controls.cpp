@@ -77,18 +77,12 @@ int ItemAt(LPARAM lParam) {
     return y < 0 ? -1 : y / sim::kListItemHeight;
 }
 
+// Appends an entry; a list that sorts its entries is not modelled (the
+// program's lists keep the order of capture).
 int AddItem(WindowRec* w, const char* text, bool sorted) {
-    std::string item = text ? text : "";
-    if (!sorted) {
-        w->items.push_back(item);
-        return static_cast<int>(w->items.size()) - 1;
-    }
-    std::string key = Lower(item);
-    std::size_t i = 0;
-    while (i < w->items.size() && Lower(w->items[i]) <= key) ++i;
-    w->items.insert(w->items.begin() + static_cast<std::ptrdiff_t>(i), item);
-    if (w->selection >= static_cast<int>(i)) ++w->selection;
-    return static_cast<int>(i);
+    if (sorted) throw Error("sorted lists (LBS_SORT, CBS_SORT) are not modelled");
+    w->items.push_back(text ? text : "");
+    return static_cast<int>(w->items.size()) - 1;
 }
 
 bool ValidIndex(const WindowRec* w, WPARAM index) {
@@ -113,9 +107,6 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return Checkable(w) ? w->check : BST_UNCHECKED;
         case BM_SETCHECK:
             if (Checkable(w)) w->check = static_cast<int>(wParam);
-            return 0;
-        case BM_CLICK:
-            if (TakesInput(w)) ClickButton(w);
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:

@@ -23,16 +23,6 @@ bool IsDescendant(const WindowRec* w, HWND ancestor) {
     return false;
 }
 
-bool PassesFilter(const MSG& m, HWND window, UINT filterMin, UINT filterMax) {
-    if (window == static_cast<HWND>(-1)) {
-        if (m.hwnd != 0) return false;
-    } else if (window != 0) {
-        if (m.hwnd != window && !IsDescendant(AnyWin(m.hwnd), window)) return false;
-    }
-    if (filterMin == 0 && filterMax == 0) return true;
-    return m.message >= filterMin && m.message <= filterMax;
-}
-
 MSG MakeMsg(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG m{};
     m.hwnd = window;
@@ -44,20 +34,16 @@ MSG MakeMsg(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return m;
 }
 
-// Takes the first message of the queue that passes the filter; messages of
-// destroyed windows are dropped on the way, as Win32 purges them.
-bool Take(std::deque<MSG>& queue, MSG* out, HWND window, UINT filterMin, UINT filterMax) {
-    for (auto it = queue.begin(); it != queue.end();) {
-        if (it->hwnd != 0 && !Win(it->hwnd)) {
-            it = queue.erase(it);
-            continue;
-        }
-        if (PassesFilter(*it, window, filterMin, filterMax)) {
-            *out = *it;
-            queue.erase(it);
+// Takes the first message of the queue; messages of destroyed windows are
+// dropped on the way, as Win32 purges them.
+bool Take(std::deque<MSG>& queue, MSG* out) {
+    while (!queue.empty()) {
+        const MSG m = queue.front();
+        queue.pop_front();
+        if (m.hwnd == 0 || Win(m.hwnd)) {
+            *out = m;
             return true;
         }
-        ++it;
     }
     return false;
 }
@@ -78,15 +64,11 @@ bool RunDueAction() {
 // windows front first, each before its children (front first). Only the live
 // windows are walked, so the cost does not grow with the windows destroyed
 // before, message boxes above all.
-WindowRec* WindowToPaint(HWND window, UINT filterMin, UINT filterMax) {
-    MSG probe = MakeMsg(0, WM_PAINT, 0, 0);
+WindowRec* WindowToPaint() {
     std::function<WindowRec*(HWND)> visit = [&](HWND h) -> WindowRec* {
         WindowRec* w = Win(h);
         if (!w || !w->visible || w->foreign) return nullptr;
-        if (w->needsPaint) {
-            probe.hwnd = h;
-            if (PassesFilter(probe, window, filterMin, filterMax)) return w;
-        }
+        if (w->needsPaint) return w;
         for (HWND c : w->children) {
             if (WindowRec* found = visit(c)) return found;
         }
@@ -100,13 +82,11 @@ WindowRec* WindowToPaint(HWND window, UINT filterMin, UINT filterMax) {
     return nullptr;
 }
 
-TimerRec* DueTimer(HWND window, UINT filterMin, UINT filterMax) {
+TimerRec* DueTimer() {
     Desktop& d = D();
     TimerRec* best = nullptr;
     for (TimerRec& t : d.timers) {
         if (t.due > d.now) continue;
-        MSG probe = MakeMsg(t.window, WM_TIMER, t.id, 0);
-        if (!PassesFilter(probe, window, filterMin, filterMax)) continue;
         if (!best || t.due < best->due || (t.due == best->due && t.order < best->order)) best = &t;
     }
     return best;
@@ -144,8 +124,7 @@ void Counted() {
 
 // The heart of GetMessageA: 1 with a message, 0 with WM_QUIT, 2 when the
 // deadline came first, 3 when the caller's stop condition came true while waiting.
-int GetMessageCore(MSG* out, HWND window, UINT filterMin, UINT filterMax,
-                   std::optional<std::uint64_t> deadline,
+int GetMessageCore(MSG* out, std::optional<std::uint64_t> deadline,
                    const std::function<bool()>* stop = nullptr) {
     Desktop& d = D();
     for (;;) {
@@ -157,7 +136,7 @@ int GetMessageCore(MSG* out, HWND window, UINT filterMin, UINT filterMax,
         }
         if (stop && (*stop)()) return kStopped;
         if (RunDueAction()) continue;
-        if (Take(d.posted, out, window, filterMin, filterMax)) {
+        if (Take(d.posted, out)) {
             Counted();
             return out->message == WM_QUIT ? kGotQuit : kGotMessage;
         }
@@ -168,16 +147,16 @@ int GetMessageCore(MSG* out, HWND window, UINT filterMin, UINT filterMax,
             *out = MakeMsg(0, WM_QUIT, static_cast<WPARAM>(d.quitCode), 0);
             return kGotQuit;
         }
-        if (Take(d.input, out, window, filterMin, filterMax)) {
+        if (Take(d.input, out)) {
             Counted();
             return kGotMessage;
         }
-        if (WindowRec* w = WindowToPaint(window, filterMin, filterMax)) {
+        if (WindowRec* w = WindowToPaint()) {
             Counted();
             *out = MakeMsg(w->handle, WM_PAINT, 0, 0);
             return kGotMessage;
         }
-        if (TimerRec* t = DueTimer(window, filterMin, filterMax)) {
+        if (TimerRec* t = DueTimer()) {
             Counted();
             *out = MakeMsg(t->window, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->callback));
             // One WM_TIMER however late: the next one is due at the next period.
@@ -249,10 +228,13 @@ void PostQuitImpl(int code) {
 }
 
 BOOL GetMessageImpl(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
+    // The program's loops take every message of the thread.
+    if (window != 0 || filterMin != 0 || filterMax != 0) {
+        throw Error("GetMessageA's window and message filters are not modelled");
+    }
     MSG local{};
     MSG* out = message ? message : &local;
-    return GetMessageCore(out, window, filterMin, filterMax, std::nullopt) == kGotQuit ? FALSE
-                                                                                       : TRUE;
+    return GetMessageCore(out, std::nullopt) == kGotQuit ? FALSE : TRUE;
 }
 
 BOOL TranslateImpl(const MSG* message) {
@@ -403,7 +385,7 @@ int MessageBoxImpl(HWND owner, const char* text, const char* caption, UINT type)
     for (;;) {
         if (ended()) break;
         MSG m{};
-        int r = GetMessageCore(&m, 0, 0, 0, std::nullopt, &ended);
+        int r = GetMessageCore(&m, std::nullopt, &ended);
         if (r == kStopped) break;
         if (r == kGotQuit) {
             quitSeen = true;
@@ -506,7 +488,7 @@ bool Pump(const std::function<bool()>* done, DWORD ms) {
     for (;;) {
         if (done && (*done)()) return true;
         MSG m{};
-        int r = GetMessageCore(&m, 0, 0, 0, end);
+        int r = GetMessageCore(&m, end);
         if (r == kDeadline) return done ? (*done)() : false;
         if (r == kGotQuit) {
             PostQuitImpl(static_cast<int>(m.wParam));

@@ -402,16 +402,14 @@ BOOL ShellNotifyImpl(DWORD message, const NOTIFYICONDATAA* data) {
             d.tray.push_back(icon);
             return TRUE;
         }
-        case NIM_MODIFY:
-            if (!existing) return FALSE;
-            ApplyIconFields(*existing, data);
-            return TRUE;
         case NIM_DELETE:
             if (!existing) return FALSE;
             d.tray.erase(d.tray.begin() + (existing - d.tray.data()));
             return TRUE;
         default:
-            return FALSE;
+            // The program only adds and deletes its icon.
+            throw Error("Shell_NotifyIconA message " + std::to_string(message) +
+                        " is not modelled");
     }
 }
 

@@ -51,7 +51,6 @@ constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_RESTORE = 0xF120;
 
 // Buttons.
-constexpr UINT BM_CLICK = 0x00F5;
 constexpr WORD BN_DOUBLECLICKED = 5;
 
 // Static controls.

@@ -1,5 +1,8 @@
 // The message queue on the virtual clock: order, quit, timers, scripted
 // actions, the guards, the harness and IsDialogMessageA.
+#include <functional>
+#include <string>
+
 #include "tests/sim/sim_test_util.h"
 
 namespace simtest {
@@ -235,6 +238,62 @@ TEST_F(QueueTest, ARunawayLoopFailsLoudly) {
     ASSERT_NE(RegisterTestClass("NeverPaints", NeverPaintsProc), 0);
     CreateWindowExA(0, "NeverPaints", "p", kTopStyle, 0, 0, 10, 10, 0, 0, 0, nullptr);
     EXPECT_THROW(sim::RunFor(10), sim::Error);
+}
+
+// What the program never asks for is not modelled, and asking for it stops the
+// test rather than giving an answer the real system would not give.
+TEST_F(QueueTest, WhatTheDesktopDoesNotModelFailsLoudly) {
+    const HWND w = MakeTop();
+    const HWND sortedList = MakeChild(w, "LISTBOX", 1, LBS_SORT);
+    const HWND sortedCombo = MakeChild(w, "COMBOBOX", 2, CBS_DROPDOWNLIST | CBS_SORT);
+    PostMessageA(w, WM_USER, 0, 0);
+    struct Row {
+        const char* name;
+        std::function<void()> ask;
+        const char* said;
+    };
+    const Row rows[] = {
+        {"a window filter",
+         [w] {
+             MSG m{};
+             GetMessageA(&m, w, 0, 0);
+         },
+         "filters"},
+        {"a message filter",
+         [] {
+             MSG m{};
+             GetMessageA(&m, 0, WM_USER, WM_USER);
+         },
+         "filters"},
+        {"a sorted list box",
+         [sortedList] { SendMessageA(sortedList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("b")); },
+         "sorted"},
+        {"a sorted combo box",
+         [sortedCombo] {
+             SendMessageA(sortedCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("b"));
+         },
+         "sorted"},
+        {"a changed tray icon",
+         [w] {
+             NOTIFYICONDATAA icon{};
+             icon.cbSize = sizeof icon;
+             icon.hWnd = w;
+             Shell_NotifyIconA(NIM_MODIFY, &icon);
+         },
+         "not modelled"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            row.ask();
+            ADD_FAILURE() << "answered";
+        } catch (const sim::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(row.said), std::string::npos) << e.what();
+        }
+    }
+    MSG m{};
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), TRUE);
+    EXPECT_EQ(m.message, WM_USER) << "the refused calls took nothing from the queue";
 }
 
 TEST_F(QueueTest, GetMessageCanBeMadeToFailForTheNextCalls) {

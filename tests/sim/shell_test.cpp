@@ -14,7 +14,7 @@ constexpr UINT kCallback = WM_MOUSEMOVE;  // the number a program may choose
 NOTIFYICONDATAA Icon(HWND w, UINT id, const char* tip = "tip") {
     NOTIFYICONDATAA d;
     std::memset(&d, 0, sizeof d);
-    d.cbSize = 88;
+    d.cbSize = sizeof d;
     d.hWnd = w;
     d.uID = id;
     d.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
