@@ -141,7 +141,6 @@ struct TimerRec {
     UINT_PTR id = 0;
     UINT period = 0;
     std::uint64_t due = 0;
-    TIMERPROC callback = nullptr;
     std::uint64_t order = 0;
 };
 
@@ -277,7 +276,7 @@ BOOL GetMessageImpl(MSG* message, HWND window, UINT filterMin, UINT filterMax);
 BOOL TranslateImpl(const MSG* message);
 LRESULT DispatchImpl(const MSG* message);
 BOOL IsDialogMessageImpl(HWND dialog, MSG* message);
-UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms, TIMERPROC callback);
+UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms);
 BOOL KillTimerImpl(HWND window, UINT_PTR id);
 void KillTimersOf(HWND window);
 int MessageBoxImpl(HWND owner, const char* text, const char* caption, UINT type);

@@ -158,7 +158,7 @@ int GetMessageCore(MSG* out, std::optional<std::uint64_t> deadline,
         }
         if (TimerRec* t = DueTimer()) {
             Counted();
-            *out = MakeMsg(t->window, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->callback));
+            *out = MakeMsg(t->window, WM_TIMER, t->id, 0);
             // One WM_TIMER however late: the next one is due at the next period.
             std::uint64_t next = t->due + t->period;
             while (next <= d.now) next += t->period;
@@ -185,13 +185,6 @@ int GetMessageCore(MSG* out, std::optional<std::uint64_t> deadline,
             d.retrievedSinceTick = 0;
         }
     }
-}
-
-bool HasTimer(HWND window, TIMERPROC callback) {
-    for (const TimerRec& t : D().timers) {
-        if (t.window == window && t.callback == callback) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -250,20 +243,6 @@ BOOL TranslateImpl(const MSG* message) {
 
 LRESULT DispatchImpl(const MSG* message) {
     if (!message) return 0;
-    if (message->message == WM_TIMER && message->lParam) {
-        auto callback = reinterpret_cast<TIMERPROC>(message->lParam);
-        if (!HasTimer(message->hwnd, callback)) return 0;
-        if (message->hwnd && !Win(message->hwnd)) return 0;
-        Desktop& d = D();
-        int saved = d.depth;
-        d.depth = 0;
-        struct Restore {
-            int saved;
-            ~Restore() { D().depth = saved; }
-        } restore{saved};
-        callback(message->hwnd, WM_TIMER, message->wParam, message->time);
-        return 0;
-    }
     WindowRec* w = Win(message->hwnd);
     if (!w) return 0;
     return CallProc(w, message->message, message->wParam, message->lParam);
@@ -292,7 +271,7 @@ BOOL IsDialogMessageImpl(HWND dialog, MSG* message) {
     return TRUE;
 }
 
-UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms, TIMERPROC callback) {
+UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms) {
     Desktop& d = D();
     if (window && !Win(window)) return 0;
     UINT period = std::clamp<UINT>(ms, USER_TIMER_MINIMUM, 0x7FFFFFFFu);
@@ -307,7 +286,6 @@ UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms, TIMERPROC callback) {
         if (t.window == window && t.id == id) {
             t.period = period;
             t.due = d.now + period;
-            t.callback = callback;
             return id ? id : 1;
         }
     }
@@ -316,7 +294,6 @@ UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms, TIMERPROC callback) {
     t.id = id;
     t.period = period;
     t.due = d.now + period;
-    t.callback = callback;
     t.order = d.timerOrder++;
     d.timers.push_back(t);
     return id ? id : 1;
@@ -520,7 +497,7 @@ HWND MessageBoxOkButton(HWND box) { return GetDlgItemImpl(box, IDOK); }
 std::vector<TimerState> Timers() {
     std::vector<TimerState> out;
     for (const TimerRec& t : D().timers) {
-        out.push_back({t.window, t.id, t.period, static_cast<DWORD>(t.due), t.callback != nullptr});
+        out.push_back({t.window, t.id, t.period, static_cast<DWORD>(t.due)});
     }
     return out;
 }
@@ -528,8 +505,7 @@ std::vector<TimerState> Timers() {
 std::optional<TimerState> FindTimer(HWND window, UINT_PTR id) {
     for (const TimerRec& t : D().timers) {
         if (t.window == window && t.id == id) {
-            return TimerState{t.window, t.id, t.period, static_cast<DWORD>(t.due),
-                              t.callback != nullptr};
+            return TimerState{t.window, t.id, t.period, static_cast<DWORD>(t.due)};
         }
     }
     return std::nullopt;

@@ -386,6 +386,7 @@ struct TimerState {
     UINT_PTR id = 0;
     UINT period = 0;
     DWORD nextDue = 0;
+    // Always false: the interface takes no callback (platform.h's SetTimer).
     bool hasCallback = false;
 };
 std::vector<TimerState> Timers();

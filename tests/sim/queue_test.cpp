@@ -134,20 +134,6 @@ TEST_F(QueueTest, ALateTimerGivesOneTickAndKeepsItsBeat) {
     EXPECT_EQ(sim::Now(), 60u) << "no pile-up: the next tick is the next period";
 }
 
-TEST_F(QueueTest, ATimerWithACallbackIsCalledByDispatch) {
-    static std::vector<UINT_PTR> called;
-    called.clear();
-    HWND w = MakeTop();
-    sim::RunFor(0);
-    TIMERPROC cb = [](HWND, UINT, UINT_PTR id, DWORD) { called.push_back(id); };
-    SetTimer(w, 4, 10, cb);
-    Log().clear();
-    MSG m = Next();
-    DispatchMessageA(&m);
-    EXPECT_EQ(called, std::vector<UINT_PTR>{4});
-    EXPECT_TRUE(Only({WM_TIMER}).empty()) << "the window procedure is not called";
-}
-
 TEST_F(QueueTest, GetMessageAdvancesTheClockToTheNextActionInsteadOfSleeping) {
     std::vector<DWORD> ranAt;
     sim::At(300, [&] {
