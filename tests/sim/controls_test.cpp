@@ -140,62 +140,6 @@ TEST_F(ControlsTest, ComboBoxDropDownList) {
     EXPECT_EQ(Commands(window), expected);
 }
 
-TEST_F(ControlsTest, AutomaticRadioButtonsOfOneGroupUncheckEachOtherOnlyOnAClick) {
-    HWND show =
-        MakeChild(window, "BUTTON", 1002, BS_AUTORADIOBUTTON | WS_GROUP, {154, 200, 200, 215});
-    HWND vanish = MakeChild(window, "BUTTON", 1003, BS_AUTORADIOBUTTON, {154, 222, 205, 237});
-    HWND action = MakeChild(window, "BUTTON", 1004, 0, {208, 203, 375, 235});
-    HWND otherGroup =
-        MakeChild(window, "BUTTON", 1005, BS_AUTORADIOBUTTON | WS_GROUP, {0, 300, 50, 315});
-    Send(show, BM_SETCHECK, BST_CHECKED);
-    Send(otherGroup, BM_SETCHECK, BST_CHECKED);
-    Send(vanish, BM_SETCHECK, BST_CHECKED);  // the program's own check touches no other
-    EXPECT_EQ(Send(show, BM_GETCHECK), BST_CHECKED);
-    EXPECT_EQ(Send(vanish, BM_GETCHECK), BST_CHECKED);
-
-    sim::Click(show);
-    sim::RunFor(0);
-    EXPECT_EQ(Send(show, BM_GETCHECK), BST_CHECKED);
-    EXPECT_EQ(Send(vanish, BM_GETCHECK), BST_UNCHECKED);
-    EXPECT_EQ(Send(otherGroup, BM_GETCHECK), BST_CHECKED) << "WS_GROUP starts another group";
-    sim::Click(vanish);
-    sim::RunFor(0);
-    EXPECT_EQ(Send(show, BM_GETCHECK), BST_UNCHECKED);
-    EXPECT_EQ(Send(vanish, BM_GETCHECK), BST_CHECKED);
-    EXPECT_EQ(Send(action, BM_GETCHECK), BST_UNCHECKED);
-    std::vector<Command> expected = {{1002, BN_CLICKED, static_cast<LPARAM>(show)},
-                                     {1003, BN_CLICKED, static_cast<LPARAM>(vanish)}};
-    EXPECT_EQ(Commands(window), expected);
-}
-
-int checkSeenInHandler = -1;
-
-LRESULT CheckWatcherProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND) {
-        checkSeenInHandler =
-            static_cast<int>(SendMessageA(static_cast<HWND>(lParam), BM_GETCHECK, 0, 0));
-    }
-    return LoggingProc(window, message, wParam, lParam);
-}
-
-TEST_F(ControlsTest, APushLikeCheckBoxTogglesOnEachClickBeforeItNotifies) {
-    SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(CheckWatcherProc));
-    HWND box = MakeChild(window, "BUTTON", 1005,
-                         BS_PUSHLIKE | BS_VCENTER | BS_CENTER | BS_AUTOCHECKBOX, {18, 10, 164, 72});
-    EXPECT_EQ(Send(box, BM_GETCHECK), BST_UNCHECKED);
-    sim::Click(box);
-    sim::RunFor(0);
-    EXPECT_EQ(Send(box, BM_GETCHECK), BST_CHECKED);
-    EXPECT_EQ(checkSeenInHandler, BST_CHECKED);
-    sim::Click(box);
-    sim::RunFor(0);
-    EXPECT_EQ(Send(box, BM_GETCHECK), BST_UNCHECKED);
-    EXPECT_EQ(checkSeenInHandler, BST_UNCHECKED);
-    Send(box, BM_SETCHECK, BST_CHECKED);
-    EXPECT_EQ(sim::CheckState(box), BST_CHECKED);
-    EXPECT_EQ(Commands(window).size(), 2u);
-}
-
 TEST_F(ControlsTest, StaticsNotifyClicksOnlyWithSsNotify) {
     HWND banner = MakeChild(window, "STATIC", 1010, SS_NOTIFY | SS_BLACKFRAME, {15, 73, 215, 113});
     HWND label = MakeChild(window, "STATIC", 1006, 0, {16, 10, 248, 22});

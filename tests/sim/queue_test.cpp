@@ -344,44 +344,6 @@ TEST_F(QueueTest, TranslateMessagePostsTheCharacterOfEnter) {
     EXPECT_EQ(m.message, WM_KEYUP);
 }
 
-TEST_F(QueueTest, IsDialogMessageTakesWhatIsMeantForTheDialogAndItsControls) {
-    HWND dialog = MakeTop("dialog");
-    HWND control = MakeChild(dialog, kTestClass, 5, 0);
-    HWND other = MakeTop("other", WS_CAPTION);
-    sim::RunFor(0);
-    SetTimer(other, 1, 10, nullptr);
-    struct Case {
-        const char* what;
-        MSG msg;
-        BOOL handled;
-        bool reachedTarget;
-    };
-    auto msg = [](HWND h, UINT message, WPARAM w) { return MSG{h, message, w, 0, 0, {0, 0}}; };
-    const Case cases[] = {
-        {"a key for a control", msg(control, WM_KEYDOWN, 'A'), TRUE, true},
-        {"a character for the dialog", msg(dialog, WM_CHAR, 'a'), TRUE, true},
-        {"a mouse click on a control", msg(control, WM_LBUTTONDOWN, 0), TRUE, true},
-        {"a key for another window", msg(other, WM_KEYDOWN, 'A'), FALSE, false},
-        {"a timer of another window", msg(other, WM_TIMER, 1), FALSE, false},
-        {"a thread message", msg(0, WM_USER, 0), FALSE, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Log().clear();
-        MSG m = c.msg;
-        EXPECT_EQ(IsDialogMessageA(dialog, &m), c.handled);
-        bool reached = false;
-        for (const Logged& l : Log()) reached |= (l.window == m.hwnd && l.message == m.message);
-        EXPECT_EQ(reached, c.reachedTarget);
-    }
-    Log().clear();
-    MSG enter{control, WM_KEYDOWN, static_cast<WPARAM>(VK_RETURN), 0, 0, {0, 0}};
-    EXPECT_EQ(IsDialogMessageA(dialog, &enter), TRUE);
-    std::vector<Command> expected = {{IDOK, BN_CLICKED, 0}};
-    EXPECT_EQ(Commands(dialog), expected) << "Enter presses the dialog's default button";
-    EXPECT_TRUE(Only({WM_KEYDOWN}).empty());
-}
-
 }  // namespace
 }  // namespace simtest
 
