@@ -1,15 +1,19 @@
 // The built-in controls, their messages and the user's input on them.
 #include <cstring>
 
-#include "tests/sim/sim_test_util.h"
+#include "platform/sim/sim.h"
+#include "tests/conformance/conformance.h"
 
 namespace simtest {
+
+using namespace conformance;
+
 namespace {
 
-class ControlsTest : public SimTest {
+class ControlsTest : public DesktopTest {
   protected:
     void SetUp() override {
-        SimTest::SetUp();
+        DesktopTest::SetUp();
         window = MakeTop("controls", kTopStyle, 0, {0, 0, 500, 400});
         sim::RunFor(0);
         Log().clear();

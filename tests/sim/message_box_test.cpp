@@ -1,10 +1,14 @@
 // Message boxes with their own modal loop, and the asynchronous state of Enter.
-#include "tests/sim/sim_test_util.h"
+#include "platform/sim/sim.h"
+#include "tests/conformance/conformance.h"
 
 namespace simtest {
+
+using namespace conformance;
+
 namespace {
 
-using MessageBoxTest = SimTest;
+using MessageBoxTest = DesktopTest;
 
 struct BoxSeen {
     bool ownerEnabled = true;

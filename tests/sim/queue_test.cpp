@@ -3,12 +3,16 @@
 #include <functional>
 #include <string>
 
-#include "tests/sim/sim_test_util.h"
+#include "platform/sim/sim.h"
+#include "tests/conformance/conformance.h"
 
 namespace simtest {
+
+using namespace conformance;
+
 namespace {
 
-using QueueTest = SimTest;
+using QueueTest = DesktopTest;
 
 MSG Next() {
     MSG m{};
@@ -350,6 +354,8 @@ TEST_F(QueueTest, TranslateMessagePostsTheCharacterOfEnter) {
 namespace simtest {
 namespace {
 
+using SimTest = DesktopTest;
+
 // The unhandled-exception filter's answer decides what follows the crash.
 struct CrashRow {
     const char* name;
@@ -366,7 +372,7 @@ LONG AnsweringFilter(void*) {
     return filterAnswer;
 }
 
-class CrashTest : public SimTest, public ::testing::WithParamInterface<CrashRow> {};
+class CrashTest : public DesktopTest, public ::testing::WithParamInterface<CrashRow> {};
 
 TEST_P(CrashTest, TheFiltersAnswerHandsTheCrashOnOrSwallowsIt) {
     const CrashRow& row = GetParam();

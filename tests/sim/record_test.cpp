@@ -1,10 +1,14 @@
 // The call record, the expected-sequence matcher and failure injection.
-#include "tests/sim/sim_test_util.h"
+#include "platform/sim/sim.h"
+#include "tests/conformance/conformance.h"
 
 namespace simtest {
+
+using namespace conformance;
+
 namespace {
 
-using RecordTest = SimTest;
+using RecordTest = DesktopTest;
 
 std::vector<std::string> Names() {
     std::vector<std::string> out;

@@ -2,12 +2,16 @@
 // messages and ShellExecuteA.
 #include <cstring>
 
-#include "tests/sim/sim_test_util.h"
+#include "platform/sim/sim.h"
+#include "tests/conformance/conformance.h"
 
 namespace simtest {
+
+using namespace conformance;
+
 namespace {
 
-using ShellTest = SimTest;
+using ShellTest = DesktopTest;
 
 constexpr UINT kCallback = WM_MOUSEMOVE;  // the number a program may choose
 

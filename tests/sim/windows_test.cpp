@@ -1,11 +1,15 @@
 // Windows: creation and destruction order, default handling, placement,
 // z-order, activation and hit-testing.
-#include "tests/sim/sim_test_util.h"
+#include "platform/sim/sim.h"
+#include "tests/conformance/conformance.h"
 
 namespace simtest {
+
+using namespace conformance;
+
 namespace {
 
-using WindowsTest = SimTest;
+using WindowsTest = DesktopTest;
 
 bool visibleDuringCreate = true;
 
@@ -136,7 +140,7 @@ TEST_F(WindowsTest, TheSystemDpiGivesWinesMetricsAtIt) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.dpi);
         sim::Reset();
-        RegisterTestClass();
+        ASSERT_NE(RegisterTestClass(kTestClass, LoggingProc), 0);
         sim::SetSystemDpi(row.dpi);
         const HDC screen = GetDC(0);
         EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), row.dpi);
