@@ -7,6 +7,7 @@
 // for tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace win {
@@ -42,7 +43,6 @@ using HGDIOBJ = Handle;
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 // Called with the system's exception record, which the program does not read.
 using LPTOP_LEVEL_EXCEPTION_FILTER = LONG (*)(void* exceptionPointers);
-using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
@@ -301,7 +301,9 @@ BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageA(const MSG* message);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
-UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC callback);
+// A window's timer posts WM_TIMER. Win32's fourth argument, a callback run in
+// its place, is not offered: the program passes null, which is all it takes.
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, std::nullptr_t noCallback);
 BOOL KillTimer(HWND window, UINT_PTR id);
 HMENU CreateMenu();
 HMENU CreatePopupMenu();

@@ -13,14 +13,14 @@ DWORD ButtonType(const WindowRec* w) { return w->style & BS_TYPEMASK; }
 
 bool Checkable(const WindowRec* w) {
     DWORD t = ButtonType(w);
-    return t == kBsCheckBox || t == BS_AUTOCHECKBOX || t == kBsRadioButton || t == kBs3State ||
-           t == kBsAuto3State || t == BS_AUTORADIOBUTTON;
+    return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_RADIOBUTTON || t == BS_3STATE ||
+           t == BS_AUTO3STATE || t == BS_AUTORADIOBUTTON;
 }
 
 bool IsRadio(const WindowRec* w) {
     if (w->className != "BUTTON") return false;
     DWORD t = ButtonType(w);
-    return t == kBsRadioButton || t == BS_AUTORADIOBUTTON;
+    return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON;
 }
 
 bool StartsGroup(HWND sibling) {
@@ -59,7 +59,7 @@ void ClickButton(WindowRec* w) {
         case BS_AUTOCHECKBOX:
             w->check = w->check ? BST_UNCHECKED : BST_CHECKED;
             break;
-        case kBsAuto3State:
+        case BS_AUTO3STATE:
             w->check = (w->check + 1) % 3;
             break;
         case BS_AUTORADIOBUTTON:
@@ -77,18 +77,12 @@ int ItemAt(LPARAM lParam) {
     return y < 0 ? -1 : y / sim::kListItemHeight;
 }
 
+// Appends an entry; a list that sorts its entries is not modelled (the
+// program's lists keep the order of capture).
 int AddItem(WindowRec* w, const char* text, bool sorted) {
-    std::string item = text ? text : "";
-    if (!sorted) {
-        w->items.push_back(item);
-        return static_cast<int>(w->items.size()) - 1;
-    }
-    std::string key = Lower(item);
-    std::size_t i = 0;
-    while (i < w->items.size() && Lower(w->items[i]) <= key) ++i;
-    w->items.insert(w->items.begin() + static_cast<std::ptrdiff_t>(i), item);
-    if (w->selection >= static_cast<int>(i)) ++w->selection;
-    return static_cast<int>(i);
+    if (sorted) throw Error("sorted lists (LBS_SORT, CBS_SORT) are not modelled");
+    w->items.push_back(text ? text : "");
+    return static_cast<int>(w->items.size()) - 1;
 }
 
 bool ValidIndex(const WindowRec* w, WPARAM index) {
@@ -113,9 +107,6 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return Checkable(w) ? w->check : BST_UNCHECKED;
         case BM_SETCHECK:
             if (Checkable(w)) w->check = static_cast<int>(wParam);
-            return 0;
-        case BM_CLICK:
-            if (TakesInput(w)) ClickButton(w);
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
@@ -163,7 +154,7 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case LB_ADDSTRING:
             if (!lParam) return LB_ERR;
-            return AddItem(w, reinterpret_cast<const char*>(lParam), (w->style & kLbsSort) != 0);
+            return AddItem(w, reinterpret_cast<const char*>(lParam), (w->style & LBS_SORT) != 0);
         case LB_GETCOUNT:
             return count;
         case LB_GETTEXT:
@@ -222,7 +213,7 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case CB_ADDSTRING:
             if (!lParam) return CB_ERR;
-            return AddItem(w, reinterpret_cast<const char*>(lParam), (w->style & kCbsSort) != 0);
+            return AddItem(w, reinterpret_cast<const char*>(lParam), (w->style & CBS_SORT) != 0);
         case CB_GETCOUNT:
             return static_cast<LRESULT>(w->items.size());
         case CB_GETCURSEL:
@@ -260,7 +251,7 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if (index < 0 || index >= static_cast<int>(w->items.size())) return 0;
             w->selection = index;
             const HWND h = window;
-            for (WORD code : {kCbnSelEndOk, kCbnCloseUp, CBN_SELCHANGE}) {
+            for (WORD code : {CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}) {
                 if (Win(h)) NotifyParent(w, code);
             }
             return 0;
@@ -280,14 +271,14 @@ LRESULT MessageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     if (!w) return 0;
     switch (message) {
         case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == kIdCancel) w->boxDone = true;
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) w->boxDone = true;
             return 0;
         case WM_CLOSE:
             w->boxDone = true;  // the box's own loop ends and destroys it
             return 0;
         case WM_KEYDOWN:
             if (wParam == static_cast<WPARAM>(VK_RETURN) ||
-                wParam == static_cast<WPARAM>(kVkEscape))
+                wParam == static_cast<WPARAM>(VK_ESCAPE))
                 w->boxDone = true;
             return 0;
         default:

@@ -19,38 +19,14 @@ namespace sim::detail {
 
 using namespace win;
 
-// Messages and values the program's interface does not name.
-constexpr UINT kWmNcHitTestUnused = 0x0084;
-constexpr UINT kWmGetIcon = 0x007F;
-constexpr WPARAM kWaInactive = 0;
-constexpr WPARAM kWaActive = 1;
-constexpr int kGwlId = -12;
-constexpr int kGwlStyle = -16;
-constexpr int kGwlExStyle = -20;
-constexpr int kGwlUserData = -21;
-constexpr int kIdCancel = 2;
-constexpr int kVkEscape = 0x1B;
-// What a drop-down list tells its parent around a choice.
-constexpr WORD kCbnCloseUp = 8;
-constexpr WORD kCbnSelEndOk = 9;
+// The simulation's own figures: facts of the model, not Win32 names (those
+// are in platform/platform.h and platform/sim/win_names.h).
 // Two presses of the button within sim::kDoubleClickTime this near each other
 // make a double click.
 constexpr int kDoubleClickReach = 2;  // half the double-click rectangle
-constexpr UINT kUserTimerMinimum = 10;
-constexpr DWORD kBsDefPushButton = 0x0001;
-constexpr DWORD kBsCheckBox = 0x0002;
-constexpr DWORD kBsRadioButton = 0x0004;
-constexpr DWORD kBs3State = 0x0005;
-constexpr DWORD kBsAuto3State = 0x0006;
-constexpr DWORD kLbsSort = 0x0002;
-constexpr DWORD kCbsSort = 0x0100;
-constexpr UINT kMfsDisabled = 0x0003;
-constexpr DWORD kNimModify = 1;
-constexpr HWND kHwndBroadcast = 0xFFFF;
-// A new DC's stretch mode.
-constexpr int kBlackOnWhite = 1;
 constexpr int kMessageBoxWidth = 300;
 constexpr int kMessageBoxHeight = 130;
+// The id of a message box's text.
 constexpr int kMessageBoxTextId = 0xFFFF;
 // Messages a loop may retrieve in a row without the clock moving.
 constexpr int kRunawayLimit = 200000;
@@ -156,7 +132,7 @@ struct GdiRec {
     HGDIOBJ bitmap = 0;    // selected into this DC
     HGDIOBJ fontSel = 0;
     HGDIOBJ brushSel = 0;
-    int stretchMode = kBlackOnWhite;  // a DC's SetStretchBltMode
+    int stretchMode = BLACKONWHITE;  // a DC's SetStretchBltMode, a new one's
     POINT brushOrigin{0, 0};
 };
 
@@ -165,7 +141,6 @@ struct TimerRec {
     UINT_PTR id = 0;
     UINT period = 0;
     std::uint64_t due = 0;
-    TIMERPROC callback = nullptr;
     std::uint64_t order = 0;
 };
 
@@ -304,7 +279,7 @@ BOOL GetMessageImpl(MSG* message, HWND window, UINT filterMin, UINT filterMax);
 BOOL TranslateImpl(const MSG* message);
 LRESULT DispatchImpl(const MSG* message);
 BOOL IsDialogMessageImpl(HWND dialog, MSG* message);
-UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms, TIMERPROC callback);
+UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms);
 BOOL KillTimerImpl(HWND window, UINT_PTR id);
 void KillTimersOf(HWND window);
 // A destroyed window's properties go, and their hold on their atoms.

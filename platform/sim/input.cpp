@@ -166,7 +166,7 @@ bool ClickMenuItem(HWND window, UINT id) {
     WindowRec* w = Win(window);
     if (!UserCanReach(w) || (w->style & WS_CHILD)) return false;
     const MenuItemRec* item = FindCommand(w->menu, id, 0);
-    if (!item || (item->state & kMfsDisabled)) return false;
+    if (!item || (item->state & MFS_DISABLED)) return false;
     Activate(window);
     return PostImpl(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0) != FALSE;
 }

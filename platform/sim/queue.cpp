@@ -23,16 +23,6 @@ bool IsDescendant(const WindowRec* w, HWND ancestor) {
     return false;
 }
 
-bool PassesFilter(const MSG& m, HWND window, UINT filterMin, UINT filterMax) {
-    if (window == static_cast<HWND>(-1)) {
-        if (m.hwnd != 0) return false;
-    } else if (window != 0) {
-        if (m.hwnd != window && !IsDescendant(AnyWin(m.hwnd), window)) return false;
-    }
-    if (filterMin == 0 && filterMax == 0) return true;
-    return m.message >= filterMin && m.message <= filterMax;
-}
-
 MSG MakeMsg(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG m{};
     m.hwnd = window;
@@ -44,20 +34,16 @@ MSG MakeMsg(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return m;
 }
 
-// Takes the first message of the queue that passes the filter; messages of
-// destroyed windows are dropped on the way, as Win32 purges them.
-bool Take(std::deque<MSG>& queue, MSG* out, HWND window, UINT filterMin, UINT filterMax) {
-    for (auto it = queue.begin(); it != queue.end();) {
-        if (it->hwnd != 0 && !Win(it->hwnd)) {
-            it = queue.erase(it);
-            continue;
-        }
-        if (PassesFilter(*it, window, filterMin, filterMax)) {
-            *out = *it;
-            queue.erase(it);
+// Takes the first message of the queue; messages of destroyed windows are
+// dropped on the way, as Win32 purges them.
+bool Take(std::deque<MSG>& queue, MSG* out) {
+    while (!queue.empty()) {
+        const MSG m = queue.front();
+        queue.pop_front();
+        if (m.hwnd == 0 || Win(m.hwnd)) {
+            *out = m;
             return true;
         }
-        ++it;
     }
     return false;
 }
@@ -78,15 +64,11 @@ bool RunDueAction() {
 // windows front first, each before its children (front first). Only the live
 // windows are walked, so the cost does not grow with the windows destroyed
 // before, message boxes above all.
-WindowRec* WindowToPaint(HWND window, UINT filterMin, UINT filterMax) {
-    MSG probe = MakeMsg(0, WM_PAINT, 0, 0);
+WindowRec* WindowToPaint() {
     std::function<WindowRec*(HWND)> visit = [&](HWND h) -> WindowRec* {
         WindowRec* w = Win(h);
         if (!w || !w->visible || w->foreign) return nullptr;
-        if (w->needsPaint) {
-            probe.hwnd = h;
-            if (PassesFilter(probe, window, filterMin, filterMax)) return w;
-        }
+        if (w->needsPaint) return w;
         for (HWND c : w->children) {
             if (WindowRec* found = visit(c)) return found;
         }
@@ -100,13 +82,11 @@ WindowRec* WindowToPaint(HWND window, UINT filterMin, UINT filterMax) {
     return nullptr;
 }
 
-TimerRec* DueTimer(HWND window, UINT filterMin, UINT filterMax) {
+TimerRec* DueTimer() {
     Desktop& d = D();
     TimerRec* best = nullptr;
     for (TimerRec& t : d.timers) {
         if (t.due > d.now) continue;
-        MSG probe = MakeMsg(t.window, WM_TIMER, t.id, 0);
-        if (!PassesFilter(probe, window, filterMin, filterMax)) continue;
         if (!best || t.due < best->due || (t.due == best->due && t.order < best->order)) best = &t;
     }
     return best;
@@ -144,8 +124,7 @@ void Counted() {
 
 // The heart of GetMessageA: 1 with a message, 0 with WM_QUIT, 2 when the
 // deadline came first, 3 when the caller's stop condition came true while waiting.
-int GetMessageCore(MSG* out, HWND window, UINT filterMin, UINT filterMax,
-                   std::optional<std::uint64_t> deadline,
+int GetMessageCore(MSG* out, std::optional<std::uint64_t> deadline,
                    const std::function<bool()>* stop = nullptr) {
     Desktop& d = D();
     for (;;) {
@@ -157,7 +136,7 @@ int GetMessageCore(MSG* out, HWND window, UINT filterMin, UINT filterMax,
         }
         if (stop && (*stop)()) return kStopped;
         if (RunDueAction()) continue;
-        if (Take(d.posted, out, window, filterMin, filterMax)) {
+        if (Take(d.posted, out)) {
             Counted();
             return out->message == WM_QUIT ? kGotQuit : kGotMessage;
         }
@@ -168,18 +147,18 @@ int GetMessageCore(MSG* out, HWND window, UINT filterMin, UINT filterMax,
             *out = MakeMsg(0, WM_QUIT, static_cast<WPARAM>(d.quitCode), 0);
             return kGotQuit;
         }
-        if (Take(d.input, out, window, filterMin, filterMax)) {
+        if (Take(d.input, out)) {
             Counted();
             return kGotMessage;
         }
-        if (WindowRec* w = WindowToPaint(window, filterMin, filterMax)) {
+        if (WindowRec* w = WindowToPaint()) {
             Counted();
             *out = MakeMsg(w->handle, WM_PAINT, 0, 0);
             return kGotMessage;
         }
-        if (TimerRec* t = DueTimer(window, filterMin, filterMax)) {
+        if (TimerRec* t = DueTimer()) {
             Counted();
-            *out = MakeMsg(t->window, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->callback));
+            *out = MakeMsg(t->window, WM_TIMER, t->id, 0);
             // One WM_TIMER however late: the next one is due at the next period.
             std::uint64_t next = t->due + t->period;
             while (next <= d.now) next += t->period;
@@ -208,18 +187,11 @@ int GetMessageCore(MSG* out, HWND window, UINT filterMin, UINT filterMax,
     }
 }
 
-bool HasTimer(HWND window, TIMERPROC callback) {
-    for (const TimerRec& t : D().timers) {
-        if (t.window == window && t.callback == callback) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 BOOL PostImpl(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Desktop& d = D();
-    if (window == kHwndBroadcast) {
+    if (window == HWND_BROADCAST) {
         for (HWND h : d.zorder) {
             WindowRec* w = Win(h);
             if (w && !w->foreign) d.posted.push_back(MakeMsg(h, message, wParam, lParam));
@@ -249,10 +221,13 @@ void PostQuitImpl(int code) {
 }
 
 BOOL GetMessageImpl(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
+    // The program's loops take every message of the thread.
+    if (window != 0 || filterMin != 0 || filterMax != 0) {
+        throw Error("GetMessageA's window and message filters are not modelled");
+    }
     MSG local{};
     MSG* out = message ? message : &local;
-    return GetMessageCore(out, window, filterMin, filterMax, std::nullopt) == kGotQuit ? FALSE
-                                                                                       : TRUE;
+    return GetMessageCore(out, std::nullopt) == kGotQuit ? FALSE : TRUE;
 }
 
 BOOL TranslateImpl(const MSG* message) {
@@ -268,20 +243,6 @@ BOOL TranslateImpl(const MSG* message) {
 
 LRESULT DispatchImpl(const MSG* message) {
     if (!message) return 0;
-    if (message->message == WM_TIMER && message->lParam) {
-        auto callback = reinterpret_cast<TIMERPROC>(message->lParam);
-        if (!HasTimer(message->hwnd, callback)) return 0;
-        if (message->hwnd && !Win(message->hwnd)) return 0;
-        Desktop& d = D();
-        int saved = d.depth;
-        d.depth = 0;
-        struct Restore {
-            int saved;
-            ~Restore() { D().depth = saved; }
-        } restore{saved};
-        callback(message->hwnd, WM_TIMER, message->wParam, message->time);
-        return 0;
-    }
     WindowRec* w = Win(message->hwnd);
     if (!w) return 0;
     return CallProc(w, message->message, message->wParam, message->lParam);
@@ -299,9 +260,9 @@ BOOL IsDialogMessageImpl(HWND dialog, MSG* message) {
                  static_cast<LPARAM>(GetDlgItemImpl(dialog, IDOK)));
             return TRUE;
         }
-        if (message->wParam == static_cast<WPARAM>(kVkEscape)) {
-            Send(dialog, WM_COMMAND, MAKEWPARAM(kIdCancel, BN_CLICKED),
-                 static_cast<LPARAM>(GetDlgItemImpl(dialog, kIdCancel)));
+        if (message->wParam == static_cast<WPARAM>(VK_ESCAPE)) {
+            Send(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 static_cast<LPARAM>(GetDlgItemImpl(dialog, IDCANCEL)));
             return TRUE;
         }
     }
@@ -310,10 +271,10 @@ BOOL IsDialogMessageImpl(HWND dialog, MSG* message) {
     return TRUE;
 }
 
-UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms, TIMERPROC callback) {
+UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms) {
     Desktop& d = D();
     if (window && !Win(window)) return 0;
-    UINT period = std::clamp<UINT>(ms, kUserTimerMinimum, 0x7FFFFFFFu);
+    UINT period = std::clamp<UINT>(ms, USER_TIMER_MINIMUM, 0x7FFFFFFFu);
     if (window == 0) {
         bool existing = false;
         for (const TimerRec& t : d.timers) {
@@ -325,7 +286,6 @@ UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms, TIMERPROC callback) {
         if (t.window == window && t.id == id) {
             t.period = period;
             t.due = d.now + period;
-            t.callback = callback;
             return id ? id : 1;
         }
     }
@@ -334,7 +294,6 @@ UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms, TIMERPROC callback) {
     t.id = id;
     t.period = period;
     t.due = d.now + period;
-    t.callback = callback;
     t.order = d.timerOrder++;
     d.timers.push_back(t);
     return id ? id : 1;
@@ -372,7 +331,7 @@ int MessageBoxImpl(HWND owner, const char* text, const char* caption, UINT type)
     CreateWindowImpl(0, "STATIC", text ? text : "", WS_CHILD | WS_VISIBLE, 12, 12,
                      kMessageBoxWidth - 24, 40, box, static_cast<HMENU>(kMessageBoxTextId),
                      sim::kModuleInstance, nullptr, false, 0);
-    CreateWindowImpl(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | kBsDefPushButton,
+    CreateWindowImpl(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON,
                      (kMessageBoxWidth - 80) / 2, 62, 80, 24, box, static_cast<HMENU>(IDOK),
                      sim::kModuleInstance, nullptr, false, 0);
     std::size_t index = d.boxes.size();
@@ -403,7 +362,7 @@ int MessageBoxImpl(HWND owner, const char* text, const char* caption, UINT type)
     for (;;) {
         if (ended()) break;
         MSG m{};
-        int r = GetMessageCore(&m, 0, 0, 0, std::nullopt, &ended);
+        int r = GetMessageCore(&m, std::nullopt, &ended);
         if (r == kStopped) break;
         if (r == kGotQuit) {
             quitSeen = true;
@@ -506,7 +465,7 @@ bool Pump(const std::function<bool()>* done, DWORD ms) {
     for (;;) {
         if (done && (*done)()) return true;
         MSG m{};
-        int r = GetMessageCore(&m, 0, 0, 0, end);
+        int r = GetMessageCore(&m, end);
         if (r == kDeadline) return done ? (*done)() : false;
         if (r == kGotQuit) {
             PostQuitImpl(static_cast<int>(m.wParam));
@@ -538,7 +497,7 @@ HWND MessageBoxOkButton(HWND box) { return GetDlgItemImpl(box, IDOK); }
 std::vector<TimerState> Timers() {
     std::vector<TimerState> out;
     for (const TimerRec& t : D().timers) {
-        out.push_back({t.window, t.id, t.period, static_cast<DWORD>(t.due), t.callback != nullptr});
+        out.push_back({t.window, t.id, t.period, static_cast<DWORD>(t.due)});
     }
     return out;
 }
@@ -546,8 +505,7 @@ std::vector<TimerState> Timers() {
 std::optional<TimerState> FindTimer(HWND window, UINT_PTR id) {
     for (const TimerRec& t : D().timers) {
         if (t.window == window && t.id == id) {
-            return TimerState{t.window, t.id, t.period, static_cast<DWORD>(t.due),
-                              t.callback != nullptr};
+            return TimerState{t.window, t.id, t.period, static_cast<DWORD>(t.due)};
         }
     }
     return std::nullopt;

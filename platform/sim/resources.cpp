@@ -307,9 +307,8 @@ BOOL BitBltImpl(HDC target, int x, int y, int width, int height, HDC source, int
 }
 
 int SetStretchBltModeImpl(HDC dc, int mode) {
-    constexpr int kLowestMode = 1;  // BLACKONWHITE
     GdiRec* d = Obj(dc);
-    if (!IsDC(d) || mode < kLowestMode || mode > HALFTONE) return 0;
+    if (!IsDC(d) || mode < BLACKONWHITE || mode > HALFTONE) return 0;
     const int previous = d->stretchMode;
     d->stretchMode = mode;
     return previous;
@@ -403,16 +402,14 @@ BOOL ShellNotifyImpl(DWORD message, const NOTIFYICONDATAA* data) {
             d.tray.push_back(icon);
             return TRUE;
         }
-        case kNimModify:
-            if (!existing) return FALSE;
-            ApplyIconFields(*existing, data);
-            return TRUE;
         case NIM_DELETE:
             if (!existing) return FALSE;
             d.tray.erase(d.tray.begin() + (existing - d.tray.data()));
             return TRUE;
         default:
-            return FALSE;
+            // The program only adds and deletes its icon.
+            throw Error("Shell_NotifyIconA message " + std::to_string(message) +
+                        " is not modelled");
     }
 }
 

@@ -178,7 +178,7 @@ std::optional<UINT> ExitCode();  // set once win::ExitProcess ran
 // crash on to the system, whose error report and debugger come;
 // EXCEPTION_EXECUTE_HANDLER swallows it, and the process ends without them;
 // EXCEPTION_CONTINUE_EXECUTION would fault again and throws sim::Error.
-[[noreturn]] void CrashProgram(UINT exceptionCode = 0xC0000005);
+[[noreturn]] void CrashProgram(UINT exceptionCode = win::EXCEPTION_ACCESS_VIOLATION);
 enum class CrashEnd { kNone, kHandedToSystem, kSwallowed };
 CrashEnd LastCrashEnd();  // kNone until a crash
 
@@ -386,6 +386,7 @@ struct TimerState {
     UINT_PTR id = 0;
     UINT period = 0;
     DWORD nextDue = 0;
+    // Always false: the interface takes no callback (platform.h's SetTimer).
     bool hasCallback = false;
 };
 std::vector<TimerState> Timers();

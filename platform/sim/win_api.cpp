@@ -305,19 +305,19 @@ LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value) {
             w->proc = reinterpret_cast<WNDPROC>(value);
             break;
         }
-        case kGwlStyle:
+        case GWL_STYLE:
             old = static_cast<LONG_PTR>(w->style);
             w->style = static_cast<DWORD>(value);
             break;
-        case kGwlExStyle:
+        case GWL_EXSTYLE:
             old = static_cast<LONG_PTR>(w->exStyle);
             w->exStyle = static_cast<DWORD>(value);
             break;
-        case kGwlId:
+        case GWL_ID:
             old = w->id;
             w->id = static_cast<int>(value);
             break;
-        case kGwlUserData:
+        case GWL_USERDATA:
             old = w->userData;
             w->userData = value;
             break;
@@ -424,13 +424,12 @@ void PostQuitMessage(int exitCode) {
 }
 
 const Failure<UINT_PTR> kSetTimerFailure{"SetTimer", 0};
-UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC callback) {
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, std::nullptr_t noCallback) {
     ApiCall call(kSetTimerFailure);
     call.Int("window", H(window)).Int("id", static_cast<std::int64_t>(id));
-    call.Int("milliseconds", milliseconds)
-        .Int("callback", P(reinterpret_cast<const void*>(callback)));
+    call.Int("milliseconds", milliseconds).Int("callback", P(noCallback));
     if (call.Fail()) return call.Return(kSetTimerFailure.value);
-    return call.Return(SetTimerImpl(window, id, milliseconds, callback));
+    return call.Return(SetTimerImpl(window, id, milliseconds));
 }
 
 const Failure<BOOL> kKillTimerFailure{"KillTimer", FALSE};

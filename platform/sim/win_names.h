@@ -2,7 +2,9 @@
 // (the messages it sends a window, its controls' further queries, more styles
 // and commands) and the tests ask for. Values as on Win32. The suites that run
 // on both desktops (the conformance suite, the real layer's tests) take them
-// from here too: on Windows they are the system's own values.
+// from here too: on Windows they are the system's own values. The names the
+// program uses are in platform/platform.h; the simulation's own figures (its
+// limits and sizes) in platform/sim/desktop.h and sim.h.
 #pragma once
 
 #include "platform/platform.h"
@@ -25,6 +27,7 @@ constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
+constexpr UINT WM_GETICON = 0x007F;
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -38,13 +41,16 @@ constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_USER = 0x0400;
 
+// WM_ACTIVATE's wParam.
+constexpr WPARAM WA_INACTIVE = 0;
+constexpr WPARAM WA_ACTIVE = 1;
+
 // System commands (wParam of WM_SYSCOMMAND).
 constexpr WPARAM SC_MINIMIZE = 0xF020;
 constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_RESTORE = 0xF120;
 
 // Buttons.
-constexpr UINT BM_CLICK = 0x00F5;
 constexpr WORD BN_DOUBLECLICKED = 5;
 
 // Static controls.
@@ -59,13 +65,17 @@ constexpr UINT LB_SETCARETINDEX = 0x019E;
 constexpr LRESULT LB_ERR = -1;
 constexpr WORD LBN_SELCHANGE = 1;
 constexpr WORD LBN_DBLCLK = 2;
+constexpr WORD LBN_SETFOCUS = 4;
 
 // Combo boxes.
 constexpr UINT CB_GETCOUNT = 0x0146;
 constexpr UINT CB_SETCURSEL = 0x014E;
 constexpr LRESULT CB_ERR = -1;
 constexpr WORD CBN_SELCHANGE = 1;
+constexpr WORD CBN_SETFOCUS = 3;
 constexpr WORD CBN_DROPDOWN = 7;
+constexpr WORD CBN_CLOSEUP = 8;
+constexpr WORD CBN_SELENDOK = 9;
 
 // Window styles.
 constexpr DWORD WS_POPUP = 0x80000000;
@@ -75,7 +85,21 @@ constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+constexpr DWORD BS_CHECKBOX = 0x0002;
+constexpr DWORD BS_RADIOBUTTON = 0x0004;
+constexpr DWORD BS_3STATE = 0x0005;
+constexpr DWORD BS_AUTO3STATE = 0x0006;
 constexpr DWORD BS_TYPEMASK = 0x000F;
+constexpr DWORD LBS_SORT = 0x0002;
+constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+constexpr DWORD CBS_SORT = 0x0100;
+
+// Window data (GetWindowLongA).
+constexpr int GWL_USERDATA = -21;
+constexpr int GWL_EXSTYLE = -20;
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_ID = -12;
 
 // ShowWindow commands.
 constexpr int SW_SHOWMINIMIZED = 2;
@@ -87,15 +111,35 @@ constexpr HWND HWND_NOTOPMOST = static_cast<HWND>(-2);
 constexpr UINT SWP_NOZORDER = 0x0004;
 constexpr UINT SWP_NOACTIVATE = 0x0010;
 
-// Message boxes.
+// PostMessageA to every top-level window.
+constexpr HWND HWND_BROADCAST = 0xFFFF;
+
+// Timers: a shorter period is taken as this one.
+constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;
+
+// Keys.
+constexpr int VK_ESCAPE = 0x1B;
+
+// Dialogs and message boxes.
 constexpr UINT MB_OK = 0x00000000;
 constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+
+// Menus.
+constexpr UINT MFS_DISABLED = 0x0003;
+
+// Graphics.
+constexpr int BLACKONWHITE = 1;
 
 // Shell.
+constexpr DWORD NIM_MODIFY = 1;
 constexpr WPARAM ICON_BIG = 1;
 
 // Answers of an unhandled-exception filter besides EXCEPTION_CONTINUE_SEARCH.
 constexpr LONG EXCEPTION_EXECUTE_HANDLER = 1;
 constexpr LONG EXCEPTION_CONTINUE_EXECUTION = -1;
+// Exception codes, which a crashed process ends with.
+constexpr DWORD EXCEPTION_ACCESS_VIOLATION = 0xC0000005;
+constexpr DWORD EXCEPTION_INT_DIVIDE_BY_ZERO = 0xC0000094;
 
 }  // namespace win

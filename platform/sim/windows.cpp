@@ -123,8 +123,7 @@ void SendPosChange(WindowRec* w, HWND after, UINT flags) {
 // The height a list box takes when it is made: whole entries of the system
 // font inside its edge, unless LBS_NOINTEGRALHEIGHT keeps the asked one.
 int WholeEntriesHeight(DWORD style, DWORD exStyle, int height) {
-    constexpr DWORD kNoIntegralHeight = 0x0100;  // LBS_NOINTEGRALHEIGHT
-    if (style & kNoIntegralHeight) return height;
+    if (style & LBS_NOINTEGRALHEIGHT) return height;
     const int edges = (exStyle & WS_EX_STATICEDGE) ? 2 : 0;
     const int inside = height - edges;
     const int entry = D().dpi->systemFontListItemHeight;
@@ -308,9 +307,9 @@ void Activate(HWND window) {
     if (d.active == window) return;
     HWND old = d.active;
     d.active = window;
-    if (Win(old)) Send(old, WM_ACTIVATE, kWaInactive, static_cast<LPARAM>(window));
+    if (Win(old)) Send(old, WM_ACTIVATE, WA_INACTIVE, static_cast<LPARAM>(window));
     if (Win(window) && d.active == window) {
-        Send(window, WM_ACTIVATE, kWaActive, static_cast<LPARAM>(old));
+        Send(window, WM_ACTIVATE, WA_ACTIVE, static_cast<LPARAM>(old));
     }
 }
 
@@ -344,7 +343,7 @@ void ActivateAnother(HWND leaving, bool preferOwner) {
     }
     HWND old = d.active;
     d.active = 0;
-    if (Win(old)) Send(old, WM_ACTIVATE, kWaInactive, 0);
+    if (Win(old)) Send(old, WM_ACTIVATE, WA_INACTIVE, 0);
 }
 
 void BringToTop(HWND window) {
@@ -763,7 +762,7 @@ LRESULT DefProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return static_cast<LRESULT>(old);
         }
-        case kWmGetIcon:
+        case WM_GETICON:
             return static_cast<LRESULT>(wParam == ICON_BIG ? w->bigIcon : w->smallIcon);
         case WM_PAINT:
             w->needsPaint = false;  // validated, as BeginPaint and EndPaint would

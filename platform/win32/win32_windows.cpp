@@ -87,8 +87,8 @@ struct Table {
     }
 };
 
-// The program's procedures and timer callbacks. All windows live on the one
-// thread that runs the program, so these tables need no lock.
+// The program's procedures. All windows live on the one thread that runs the
+// program, so these tables need no lock.
 struct ClassProcedure {
     ::ATOM atom;
     WNDPROC procedure;
@@ -97,14 +97,8 @@ struct WindowProcedure {
     ::HWND window;
     WNDPROC procedure;
 };
-struct TimerCallback {
-    ::HWND window;
-    ::UINT_PTR id;
-    TIMERPROC callback;
-};
 Table<ClassProcedure, native::kMaxProgramClasses> classProcedures;
 Table<WindowProcedure, native::kMaxWindowProcedures> windowProcedures;  // SetWindowLongA
-Table<TimerCallback, native::kMaxTimerCallbacks> timerCallbacks;
 
 // The control of a window with that id. Under Wine ::GetDlgItem asks the
 // server for the window's children on every call (some 30 us); the program
@@ -129,12 +123,6 @@ auto OfWindow(::HWND window) {
     return [window](const auto& entry) { return entry.window == window; };
 }
 
-auto SameTimer(::HWND window, ::UINT_PTR id) {
-    return [window, id](const TimerCallback& entry) {
-        return entry.window == window && entry.id == id;
-    };
-}
-
 WNDPROC ProgramProcedureOf(::HWND window) {
     if (const WindowProcedure* own = windowProcedures.Find(OfWindow(window))) {
         return own->procedure;
@@ -154,10 +142,8 @@ WNDPROC ProgramProcedureOf(::HWND window) {
     const ::LRESULT result = procedure ? procedure(FromNative(window), message, wParam, lParam)
                                        : ::DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-        // The system ends the window's timers with it; its handle may come
-        // back for another window.
+        // Its handle may come back for another window.
         windowProcedures.ForgetAll(OfWindow(window));
-        timerCallbacks.ForgetAll(OfWindow(window));
         ForgetKnownControls();
     }
     return result;
@@ -170,12 +156,6 @@ bool IsProgramWindow(::HWND window) {
     }
     return ::GetWindowLongPtrW(window, GWLP_WNDPROC) ==
            reinterpret_cast<::LONG_PTR>(&NativeWindowProc);
-}
-
-void CALLBACK NativeTimerProc(::HWND window, ::UINT message, ::UINT_PTR id, ::DWORD time) {
-    if (const TimerCallback* found = timerCallbacks.Find(SameTimer(window, id))) {
-        found->callback(FromNative(window), message, id, time);
-    }
 }
 
 // The units a call reports as copied into a buffer of `length` units plus the
@@ -526,37 +506,10 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
 
-UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC callback) {
-    const ::HWND target = Window(window);
-    // A timer that replaces one with a callback reuses its entry; any other
-    // needs room first, so that a full table leaves no timer without its
-    // callback.
-    if (callback && timerCallbacks.IsFull() && !timerCallbacks.Find(SameTimer(target, id))) {
-        ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return 0;
-    }
-    const ::UINT_PTR timer =
-        ::SetTimer(target, id, milliseconds, callback ? &NativeTimerProc : nullptr);
-    if (timer) {
-        // A window's timer keeps the id asked for; a timer without a window gets
-        // a new one.
-        const ::UINT_PTR key = target ? id : timer;
-        if (!callback) {
-            timerCallbacks.ForgetAll(SameTimer(target, key));
-        } else if (TimerCallback* same = timerCallbacks.Find(SameTimer(target, key))) {
-            same->callback = callback;
-        } else {
-            timerCallbacks.Add({target, key, callback});
-        }
-    }
-    return timer;
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, std::nullptr_t noCallback) {
+    return ::SetTimer(Window(window), id, milliseconds, noCallback);
 }
 
-BOOL KillTimer(HWND window, UINT_PTR id) {
-    const ::HWND target = Window(window);
-    const ::BOOL killed = ::KillTimer(target, id);
-    if (killed) timerCallbacks.ForgetAll(SameTimer(target, id));
-    return killed;
-}
+BOOL KillTimer(HWND window, UINT_PTR id) { return ::KillTimer(Window(window), id); }
 
 }  // namespace win

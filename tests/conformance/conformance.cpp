@@ -1,5 +1,9 @@
 #include "tests/conformance/conformance.h"
 
+#include <iostream>
+#include <set>
+#include <string>
+
 namespace conformance {
 
 namespace {
@@ -10,20 +14,41 @@ std::vector<HWND>& Made() {
     return made;
 }
 
-void RegisterTestClass() {
+void RegisterLoggingClass() {
     static bool registered = false;
     if (registered && driver::ClassesOutliveTests()) return;
-    WNDCLASSEXA record{};
-    record.cbSize = sizeof record;
-    record.lpfnWndProc = LoggingProc;
-    record.hInstance = GetModuleHandleA(nullptr);
-    record.hCursor = LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW));
-    record.lpszClassName = kTestClass;
-    ASSERT_NE(RegisterClassExA(&record), 0) << "the test class could not be registered";
+    ASSERT_NE(RegisterTestClass(kTestClass, LoggingProc), 0)
+        << "the test class could not be registered";
     registered = true;
 }
 
+// The checks of the running test that were not applicable here, each told once.
+std::set<std::string>& NotApplicable() {
+    static std::set<std::string> told;
+    return told;
+}
+
 }  // namespace
+
+ATOM RegisterTestClass(const char* name, WNDPROC proc) {
+    WNDCLASSEXA record{};
+    record.cbSize = sizeof record;
+    record.lpfnWndProc = proc;
+    record.hInstance = GetModuleHandleA(nullptr);
+    record.hCursor = LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW));
+    record.lpszClassName = name;
+    return RegisterClassExA(&record);
+}
+
+bool SimulationOnly(const char* what) {
+    if (!driver::OnRealSystem()) return true;
+    if (NotApplicable().insert(what).second) {
+        ::testing::Test::RecordProperty("simulation_only_" + std::to_string(NotApplicable().size()),
+                                        what);
+        std::cout << "[ N/A      ] simulation only: " << what << std::endl;
+    }
+    return false;
+}
 
 HWND MakeTop(const char* title, DWORD style, HWND owner, RECT place, DWORD exStyle) {
     const HWND window = CreateWindowExA(exStyle, kTestClass, title, style, place.left, place.top,
@@ -52,7 +77,8 @@ void DesktopTest::SetUp() {
     driver::StartTest();
     ClearLog();
     Made().clear();
-    RegisterTestClass();
+    NotApplicable().clear();
+    RegisterLoggingClass();
 }
 
 void DesktopTest::TearDown() {

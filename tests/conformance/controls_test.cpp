@@ -28,12 +28,6 @@ constexpr RECT kActionPlace{230, 203, 375, 235};
 constexpr RECT kCapturePlace{18, 10, 164, 72};
 constexpr RECT kBannerPlace{15, 330, 215, 370};
 constexpr RECT kLabelPlace{250, 330, 400, 345};
-// A style bit of list boxes that the program does not use.
-constexpr DWORD kNoIntegralHeight = 0x0100;  // LBS_NOINTEGRALHEIGHT
-constexpr WORD kLbnSetFocus = 4;
-constexpr WORD kCbnSetFocus = 3;
-constexpr WORD kCbnCloseUp = 8;
-constexpr WORD kCbnSelEndOk = 9;
 constexpr char kUnwritten = 'x';
 constexpr int kBufferSize = 32;
 // "テスト/\/0": an entry as the program makes it, 10 bytes in code page 932.
@@ -169,7 +163,7 @@ TEST_F(ControlsTest, ListBoxIsMadeWholeEntriesOfTheSystemFontHighFontDependent) 
          kEdges + whole(mainAsked - kEdges)},
         {"no edge", 0, 0, mainAsked, whole(mainAsked)},
         {"already whole", 0, WS_EX_STATICEDGE, kEdges + 3 * entry, kEdges + 3 * entry},
-        {"LBS_NOINTEGRALHEIGHT keeps the asked height", kNoIntegralHeight, WS_EX_STATICEDGE,
+        {"LBS_NOINTEGRALHEIGHT keeps the asked height", LBS_NOINTEGRALHEIGHT, WS_EX_STATICEDGE,
          mainAsked, mainAsked},
         {"less than one entry stays as asked", 0, WS_EX_STATICEDGE, entry / 2, entry / 2},
     };
@@ -251,10 +245,10 @@ TEST_F(ControlsTest, ChoosingFromTheDropDownListNotifiesInOrder) {
     EXPECT_EQ(Send(combo, CB_GETCURSEL), 1);
     const LPARAM c = static_cast<LPARAM>(combo);
     const std::vector<Command> expected = {{kComboId, CBN_DROPDOWN, c},
-                                           {kComboId, kCbnSelEndOk, c},
-                                           {kComboId, kCbnCloseUp, c},
+                                           {kComboId, CBN_SELENDOK, c},
+                                           {kComboId, CBN_CLOSEUP, c},
                                            {kComboId, CBN_SELCHANGE, c}};
-    EXPECT_EQ(Commands(window, {CBN_DROPDOWN, kCbnSelEndOk, kCbnCloseUp, CBN_SELCHANGE}), expected);
+    EXPECT_EQ(Commands(window, {CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}), expected);
 }
 
 // Known gap of the simulated desktop: the real controls also move the
@@ -265,7 +259,7 @@ TEST_F(ControlsTest, TheRealControlsNotifyTheirFocusOnlyOnTheRealSystem) {
     ClickEntryAlone(list, 0);
     ClickAlone(combo);
     const std::size_t focusNotes =
-        Commands(window, {kLbnSetFocus}).size() + Commands(window, {kCbnSetFocus}).size();
+        Commands(window, {LBN_SETFOCUS}).size() + Commands(window, {CBN_SETFOCUS}).size();
     EXPECT_EQ(focusNotes, driver::OnRealSystem() ? 2u : 0u);
 }
 
@@ -273,35 +267,37 @@ TEST_F(ControlsTest, TheRealControlsNotifyTheirFocusOnlyOnTheRealSystem) {
 // radio buttons of its group: from the nearest sibling with WS_GROUP at or
 // before it (searched round from the last sibling when none comes before, as
 // Wine does) to the next one with WS_GROUP. The program's own BM_SETCHECK
-// touches no other button.
+// touches no other button; a push button of the group is never checked.
 TEST_F(ControlsTest, AutomaticRadioButtonsOfOneGroupUncheckEachOtherOnlyOnAClick) {
     constexpr DWORD kAuto = BS_AUTORADIOBUTTON;
     constexpr DWORD kGroupAuto = BS_AUTORADIOBUTTON | WS_GROUP;
-    constexpr DWORD kPlainRadio = 0x0004;  // BS_RADIOBUTTON
-    constexpr int kNone = -1;              // a push button: never checked
+    constexpr int kOn = BST_CHECKED;
+    constexpr int kOff = BST_UNCHECKED;
+    struct Click {
+        std::size_t button;
+        std::vector<int> checkedAfter;
+    };
     struct Row {
         const char* name;
         std::vector<DWORD> buttons;
-        std::size_t clicked;
-        std::vector<int> checkedAfter;
+        std::vector<Click> clicks;
     };
     const Row rows[] = {
         {"the main window's: no WS_GROUP among the siblings",
          {kAuto, kAuto, BS_PUSHBUTTON},
-         0,
-         {BST_CHECKED, BST_UNCHECKED, kNone}},
+         {{0, {kOn, kOff, kOff}}}},
         {"WS_GROUP starts the next group",
          {kGroupAuto, kAuto, kGroupAuto, kAuto},
-         1,
-         {BST_UNCHECKED, BST_CHECKED, BST_CHECKED, BST_CHECKED}},
+         {{1, {kOff, kOn, kOn, kOn}}}},
         {"the last group goes on round to the first siblings",
          {kAuto, kGroupAuto, kAuto, kGroupAuto, kAuto},
-         0,
-         {BST_CHECKED, BST_CHECKED, BST_CHECKED, BST_UNCHECKED, BST_UNCHECKED}},
+         {{0, {kOn, kOn, kOn, kOff, kOff}}}},
         {"a plain radio button of the group is unchecked too",
-         {kGroupAuto, kPlainRadio},
-         0,
-         {BST_CHECKED, BST_UNCHECKED}},
+         {kGroupAuto, BS_RADIOBUTTON},
+         {{0, {kOn, kOff}}}},
+        {"one button of a group and then another, beside a push button and the next group",
+         {kGroupAuto, kAuto, BS_PUSHBUTTON, kGroupAuto},
+         {{0, {kOn, kOff, kOff, kOn}}, {1, {kOff, kOn, kOff, kOn}}}},
     };
     constexpr int kRowHeight = 20;
     for (const Row& row : rows) {
@@ -312,23 +308,25 @@ TEST_F(ControlsTest, AutomaticRadioButtonsOfOneGroupUncheckEachOtherOnlyOnAClick
             buttons.push_back(
                 MakeChild(window, "BUTTON", kShowId + static_cast<int>(i), row.buttons[i],
                           {kShowPlace.left, top, kShowPlace.right, top + kRowHeight}));
-            Send(buttons.back(), BM_SETCHECK, BST_CHECKED);
+            const bool push = (row.buttons[i] & BS_TYPEMASK) == BS_PUSHBUTTON;
+            if (!push) Send(buttons.back(), BM_SETCHECK, BST_CHECKED);
         }
         for (std::size_t i = 0; i < buttons.size(); ++i) {
-            if (row.checkedAfter[i] != kNone) {
-                EXPECT_EQ(Send(buttons[i], BM_GETCHECK), BST_CHECKED);
-            }
+            const bool push = (row.buttons[i] & BS_TYPEMASK) == BS_PUSHBUTTON;
+            EXPECT_EQ(Send(buttons[i], BM_GETCHECK), push ? kOff : kOn) << "button " << i;
         }
         Log().clear();
-        ClickAlone(buttons[row.clicked]);
-        for (std::size_t i = 0; i < buttons.size(); ++i) {
-            if (row.checkedAfter[i] == kNone) continue;
-            EXPECT_EQ(Send(buttons[i], BM_GETCHECK), row.checkedAfter[i]) << "button " << i;
+        std::vector<Command> clicked;
+        for (const Click& click : row.clicks) {
+            SCOPED_TRACE(click.button);
+            ClickAlone(buttons[click.button]);
+            for (std::size_t i = 0; i < buttons.size(); ++i) {
+                EXPECT_EQ(Send(buttons[i], BM_GETCHECK), click.checkedAfter[i]) << "button " << i;
+            }
+            clicked.push_back({static_cast<WORD>(kShowId + click.button), BN_CLICKED,
+                               static_cast<LPARAM>(buttons[click.button])});
         }
-        const WORD clickedId = static_cast<WORD>(kShowId + row.clicked);
-        EXPECT_EQ(Commands(window, {BN_CLICKED}),
-                  (std::vector<Command>{
-                      {clickedId, BN_CLICKED, static_cast<LPARAM>(buttons[row.clicked])}}));
+        EXPECT_EQ(Commands(window, {BN_CLICKED}), clicked);
         for (const HWND button : buttons) DestroyWindow(button);
     }
 }
@@ -375,8 +373,12 @@ TEST_F(ControlsTest, APushLikeCheckBoxTogglesOnEachClickBeforeItNotifies) {
     EXPECT_EQ(Send(box, BM_GETCHECK), BST_UNCHECKED);
     Send(box, BM_SETCHECK, BST_CHECKED);
     EXPECT_EQ(Send(box, BM_GETCHECK), BST_CHECKED);
+    if (SimulationOnly("the button's own check record")) {
+        EXPECT_EQ(driver::simulation::CheckState(box), BST_CHECKED);
+    }
     const std::vector<LRESULT> expected = {BST_CHECKED, BST_UNCHECKED};
     EXPECT_EQ(seenInHandler, expected);
+    EXPECT_EQ(Commands(window).size(), 2u) << "one notification a click, none for BM_SETCHECK";
 }
 
 TEST_F(ControlsTest, StaticsNotifyClicksAndDoubleClicksOnlyWithSsNotify) {

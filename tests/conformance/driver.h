@@ -13,8 +13,10 @@
 // pumps messages while it acts.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -114,5 +116,23 @@ int SystemFontEntryHeight();
 // system the prefix's LogPixels in the registry (the user's, else the
 // machine's fonts' default), 96 when neither is set.
 int DesktopDpi();
+
+// ---------------------------------------------------------------- the simulation's own records
+// What only the simulated desktop keeps, for the checks that only it can
+// make. A test reads these inside SimulationOnly (conformance.h) alone: the
+// real system has no such record, and there each one fails the test.
+namespace simulation {
+// The check state a button keeps (BST_*), as the desktop holds it.
+int CheckState(HWND button);
+// The entries a list box or combo box keeps, a destroyed one's too.
+std::size_t EntryCount(HWND listOrCombo);
+// The timers running, of any window.
+std::size_t TimerCount();
+// The window of every message box so far, oldest first, and how many are open.
+std::vector<HWND> MessageBoxWindows();
+std::size_t OpenMessageBoxCount();
+// The front of the z-order of top-level windows, hidden ones included.
+HWND FrontWindow();
+}  // namespace simulation
 
 }  // namespace driver

@@ -17,6 +17,7 @@ constexpr int kTextSize = 64;
 constexpr int kButtonId = 1004;
 constexpr SHORT kDownBit = static_cast<SHORT>(0x8000);
 constexpr SHORT kPressedBit = 1;
+constexpr int kLetterKey = 'A';        // the virtual key of the letter, as Win32 numbers it
 const char kText[] = "text \x82\xa0";  // "text あ"
 const char kCaption[] = "caption";
 
@@ -119,6 +120,9 @@ TEST_F(MessageBoxTest, AQuitInsideTheBoxEndsItLeavesTheOwnerDisabledAndIsPostedA
     EXPECT_EQ(m.wParam, static_cast<WPARAM>(kQuitCode));
     driver::Pump(kSettleMs);
     EXPECT_FALSE(driver::IsEnabled(owner)) << "not later either";
+    if (SimulationOnly("the desktop's record of open message boxes")) {
+        EXPECT_EQ(driver::simulation::OpenMessageBoxCount(), 0u);
+    }
 }
 
 TEST_F(MessageBoxTest, DestroyingTheOwnerTakesTheBoxWithIt) {
@@ -127,6 +131,13 @@ TEST_F(MessageBoxTest, DestroyingTheOwnerTakesTheBoxWithIt) {
     ASSERT_NE(run.seen.box, 0u);
     EXPECT_FALSE(driver::IsWindow(run.seen.box));
     EXPECT_FALSE(driver::IsWindow(owner));
+    if (SimulationOnly("the desktop's record of message boxes")) {
+        EXPECT_EQ(driver::simulation::OpenMessageBoxCount(), 0u);
+        const std::vector<HWND> boxes = driver::simulation::MessageBoxWindows();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], run.seen.box);
+        EXPECT_FALSE(driver::IsWindow(boxes[0]));
+    }
 }
 
 // Two boxes of one owner, the second opened inside the first's loop: the
@@ -207,6 +218,7 @@ TEST_F(MessageBoxTest, AsyncKeyStateOfEnterHasTheDownAndPressedBits) {
         EXPECT_EQ(GetAsyncKeyState(VK_RETURN), step.expected) << step.what;
         driver::Pump(0);  // the key messages
     }
+    EXPECT_EQ(GetAsyncKeyState(kLetterKey), 0) << "a key nobody pressed";
 }
 
 }  // namespace

@@ -16,9 +16,7 @@ constexpr UINT kAfterNested = WM_USER + 5;
 constexpr int kQuitCode = 5;
 constexpr int kOtherQuitCode = 9;
 constexpr int kButtonId = 1;
-constexpr int kControlId = 5;
-constexpr WORD kCancelId =
-    2;  // IDCANCEL  // not IDOK: a control with that id would be the OK button
+constexpr int kControlId = 5;  // not IDOK nor IDCANCEL, which would make it a button of the dialog
 constexpr UINT_PTR kTimerId = 3;
 constexpr UINT_PTR kOtherTimerId = 4;
 constexpr UINT kTimerPeriod = 10;
@@ -224,6 +222,7 @@ TEST_F(QueueTest, IsDialogMessageTakesWhatIsMeantForTheDialogAndItsControls) {
     const HWND control = MakeChild(dialog, kTestClass, kControlId, 0);
     const HWND other = MakeTop("other", WS_CAPTION, 0, {500, 100, 700, 200});
     driver::Pump(kSettleMs);
+    ASSERT_EQ(SetTimer(other, kTimerId, kTimerPeriod, nullptr), kTimerId);
     struct Row {
         const char* what;
         HWND window;
@@ -245,22 +244,22 @@ TEST_F(QueueTest, IsDialogMessageTakesWhatIsMeantForTheDialogAndItsControls) {
         SCOPED_TRACE(row.what);
         Log().clear();
         MSG m{row.window, row.message, row.wParam, 0, 0, {0, 0}};
-        EXPECT_EQ(IsDialogMessageA(dialog, &m) != FALSE, row.handled != FALSE);
+        EXPECT_EQ(IsDialogMessageA(dialog, &m), row.handled);
         EXPECT_EQ(!Only({row.message}, row.window).empty(), row.reachedTarget);
         driver::Pump(0);  // what the translation of a key posted
     }
     Log().clear();
     MSG enter{control, WM_KEYDOWN, static_cast<WPARAM>(VK_RETURN), 0, 0, {0, 0}};
-    EXPECT_NE(IsDialogMessageA(dialog, &enter), FALSE);
+    EXPECT_EQ(IsDialogMessageA(dialog, &enter), TRUE);
     const std::vector<Command> ok = {{IDOK, BN_CLICKED, 0}};
     EXPECT_EQ(Commands(dialog), ok) << "Enter is the dialog's OK";
     EXPECT_TRUE(Only({WM_KEYDOWN}).empty()) << "and not a key for the control";
     Log().clear();
-    constexpr WPARAM kEscape = 0x1B;  // VK_ESCAPE
-    MSG escape{control, WM_KEYDOWN, kEscape, 0, 0, {0, 0}};
-    EXPECT_NE(IsDialogMessageA(dialog, &escape), FALSE);
-    const std::vector<Command> cancel = {{kCancelId, BN_CLICKED, 0}};
+    MSG escape{control, WM_KEYDOWN, static_cast<WPARAM>(VK_ESCAPE), 0, 0, {0, 0}};
+    EXPECT_EQ(IsDialogMessageA(dialog, &escape), TRUE);
+    const std::vector<Command> cancel = {{IDCANCEL, BN_CLICKED, 0}};
     EXPECT_EQ(Commands(dialog), cancel) << "Escape is the dialog's Cancel";
+    EXPECT_TRUE(KillTimer(other, kTimerId));
 }
 
 // Messages posted to a window that is destroyed before they are retrieved

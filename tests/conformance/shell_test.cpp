@@ -12,7 +12,7 @@ using ShellTest = DesktopTest;
 constexpr UINT kIconId = 1;
 constexpr UINT kSecondIconId = 2;
 constexpr UINT kCallback = WM_USER + 7;
-constexpr DWORD kNotifyIconSize = 88;        // the first layout, the program's
+constexpr DWORD kNotifyIconSize = sizeof(NOTIFYICONDATAA);  // the first layout, the program's
 constexpr DWORD kLaterNotifyIconSize = 488;  // a later layout, which this record is not
 const char kTip[] = "Sandglass";
 

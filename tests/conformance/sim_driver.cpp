@@ -90,4 +90,27 @@ int SystemFontEntryHeight() { return sim::SystemDpiMetrics().systemFontListItemH
 
 int DesktopDpi() { return sim::SystemDpiMetrics().dpi; }
 
+namespace simulation {
+
+int CheckState(HWND button) { return sim::CheckState(button); }
+
+std::size_t EntryCount(HWND listOrCombo) { return sim::Entries(listOrCombo).size(); }
+
+std::size_t TimerCount() { return sim::Timers().size(); }
+
+std::vector<HWND> MessageBoxWindows() {
+    std::vector<HWND> windows;
+    for (const sim::MessageBoxInfo& box : sim::MessageBoxes()) windows.push_back(box.window);
+    return windows;
+}
+
+std::size_t OpenMessageBoxCount() { return sim::OpenMessageBoxes().size(); }
+
+HWND FrontWindow() {
+    const std::vector<HWND> order = sim::ZOrder();
+    return order.empty() ? 0 : order.front();
+}
+
+}  // namespace simulation
+
 }  // namespace driver

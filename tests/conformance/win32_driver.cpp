@@ -2,6 +2,8 @@
 // desktop): real time, real input through SendInput, and a second thread of
 // this process for the other thread's windows. The only file of the suite that
 // sees the system's own types.
+#include <gtest/gtest.h>
+
 #include <utility>
 #include <vector>
 
@@ -520,5 +522,51 @@ int SystemFontEntryHeight() {
     ::DestroyWindow(list);
     return height;
 }
+
+// ---------------------------------------------------------------- the simulation's own records
+// The real system keeps none of them: a test that asks here asked outside
+// SimulationOnly, which is its fault.
+namespace simulation {
+
+namespace {
+
+void AskedOnTheRealSystem(const char* record) {
+    ADD_FAILURE() << "the simulated desktop's " << record
+                  << " was read on the real system, outside SimulationOnly";
+}
+
+}  // namespace
+
+int CheckState(HWND) {
+    AskedOnTheRealSystem("check state");
+    return 0;
+}
+
+std::size_t EntryCount(HWND) {
+    AskedOnTheRealSystem("entries");
+    return 0;
+}
+
+std::size_t TimerCount() {
+    AskedOnTheRealSystem("timers");
+    return 0;
+}
+
+std::vector<HWND> MessageBoxWindows() {
+    AskedOnTheRealSystem("message boxes");
+    return {};
+}
+
+std::size_t OpenMessageBoxCount() {
+    AskedOnTheRealSystem("open message boxes");
+    return 0;
+}
+
+HWND FrontWindow() {
+    AskedOnTheRealSystem("z-order");
+    return 0;
+}
+
+}  // namespace simulation
 
 }  // namespace driver

@@ -30,6 +30,8 @@ constexpr RECT kFrontPlace{300, 300, 600, 600};
 constexpr POINT kInOverlap{350, 350};
 // The system's place for a minimized window.
 constexpr LONG kMinimizedCorner = -32000;
+// A handle that names no window: none has been made with it.
+constexpr HWND kNeverMade = 0x12345;
 
 // ---------------------------------------------------------------- creation and destruction
 
@@ -157,8 +159,13 @@ TEST_F(WindowsTest, RequestsToHandleZeroOrADestroyedWindowChangeNothing) {
         EXPECT_EQ(GetWindowTextA(target, text, kBufferSize), 0);
         EXPECT_EQ(text[0], '\0') << "an empty text";
     }
+    EXPECT_FALSE(PostMessageA(kNeverMade, kProbe, 0, 0));
     EXPECT_TRUE(Log().empty()) << "no procedure ran";
     EXPECT_FALSE(driver::IsWindow(list));
+    if (SimulationOnly("the desktop's records of entries and timers")) {
+        EXPECT_EQ(driver::simulation::EntryCount(list), 0u) << "the gone list took no entry";
+        EXPECT_EQ(driver::simulation::TimerCount(), 0u) << "no timer was made";
+    }
 }
 
 // ---------------------------------------------------------------- show, enable, place
@@ -213,6 +220,9 @@ TEST_F(WindowsTest, SetWindowPosFollowsItsFlags) {
         driver::Pump(kSettleMs);
         ASSERT_EQ(WindowFromPoint(kInOverlap), other);
         ASSERT_EQ(driver::ActiveWindow(), other);
+        if (SimulationOnly("the z-order, hidden windows in it")) {
+            ASSERT_EQ(driver::simulation::FrontWindow(), other);
+        }
         EXPECT_TRUE(SetWindowPos(w, HWND_TOP, kAsked.left, kAsked.top, kAsked.right - kAsked.left,
                                  kAsked.bottom - kAsked.top, row.flags));
         driver::Pump(kSettleMs);
@@ -227,6 +237,10 @@ TEST_F(WindowsTest, SetWindowPosFollowsItsFlags) {
                            std::max(r.top, kFrontPlace.top) + 5};
         EXPECT_EQ(WindowFromPoint(inBoth) == w, row.toFront);
         EXPECT_EQ(driver::ActiveWindow() == w, row.active);
+        if (SimulationOnly("the z-order, hidden windows in it")) {
+            EXPECT_EQ(driver::simulation::FrontWindow(), w)
+                << "HWND_TOP puts it first, even hidden";
+        }
         DestroyWindow(other);
         DestroyWindow(w);
     }

@@ -1,15 +1,19 @@
 // The built-in controls, their messages and the user's input on them.
 #include <cstring>
 
-#include "tests/sim/sim_test_util.h"
+#include "platform/sim/sim.h"
+#include "tests/conformance/conformance.h"
 
 namespace simtest {
+
+using namespace conformance;
+
 namespace {
 
-class ControlsTest : public SimTest {
+class ControlsTest : public DesktopTest {
   protected:
     void SetUp() override {
-        SimTest::SetUp();
+        DesktopTest::SetUp();
         window = MakeTop("controls", kTopStyle, 0, {0, 0, 500, 400});
         sim::RunFor(0);
         Log().clear();
@@ -48,7 +52,6 @@ TEST_F(ControlsTest, ListBoxAppendsAndReadsBackEntries) {
 // A list box is made whole entries of the system font high (inside its edge),
 // as the real platform makes it, unless LBS_NOINTEGRALHEIGHT is given.
 TEST_F(ControlsTest, ListBoxIsMadeWholeEntriesHigh) {
-    constexpr DWORD kNoIntegralHeight = 0x0100;
     const struct {
         const char* name;
         DWORD style;
@@ -59,7 +62,7 @@ TEST_F(ControlsTest, ListBoxIsMadeWholeEntriesHigh) {
         {"the main list: static edge, 109 asked", 0, WS_EX_STATICEDGE, 109, 98},
         {"no edge", 0, 0, 109, 96},
         {"already whole", 0, WS_EX_STATICEDGE, 98, 98},
-        {"LBS_NOINTEGRALHEIGHT keeps the asked height", kNoIntegralHeight, WS_EX_STATICEDGE, 109,
+        {"LBS_NOINTEGRALHEIGHT keeps the asked height", LBS_NOINTEGRALHEIGHT, WS_EX_STATICEDGE, 109,
          109},
         {"less than one entry stays as asked", 0, WS_EX_STATICEDGE, 10, 10},
     };
@@ -133,70 +136,12 @@ TEST_F(ControlsTest, ComboBoxDropDownList) {
     ASSERT_TRUE(sim::ChooseEntry(combo, 1));
     sim::RunFor(0);
     EXPECT_EQ(Send(combo, CB_GETCURSEL), 1);
-    constexpr WORD kCbnCloseUp = 8;
-    constexpr WORD kCbnSelEndOk = 9;
     const LPARAM c = static_cast<LPARAM>(combo);
     std::vector<Command> expected = {{1011, CBN_DROPDOWN, c},
-                                     {1011, kCbnSelEndOk, c},
-                                     {1011, kCbnCloseUp, c},
+                                     {1011, CBN_SELENDOK, c},
+                                     {1011, CBN_CLOSEUP, c},
                                      {1011, CBN_SELCHANGE, c}};
     EXPECT_EQ(Commands(window), expected);
-}
-
-TEST_F(ControlsTest, AutomaticRadioButtonsOfOneGroupUncheckEachOtherOnlyOnAClick) {
-    HWND show =
-        MakeChild(window, "BUTTON", 1002, BS_AUTORADIOBUTTON | WS_GROUP, {154, 200, 200, 215});
-    HWND vanish = MakeChild(window, "BUTTON", 1003, BS_AUTORADIOBUTTON, {154, 222, 205, 237});
-    HWND action = MakeChild(window, "BUTTON", 1004, 0, {208, 203, 375, 235});
-    HWND otherGroup =
-        MakeChild(window, "BUTTON", 1005, BS_AUTORADIOBUTTON | WS_GROUP, {0, 300, 50, 315});
-    Send(show, BM_SETCHECK, BST_CHECKED);
-    Send(otherGroup, BM_SETCHECK, BST_CHECKED);
-    Send(vanish, BM_SETCHECK, BST_CHECKED);  // the program's own check touches no other
-    EXPECT_EQ(Send(show, BM_GETCHECK), BST_CHECKED);
-    EXPECT_EQ(Send(vanish, BM_GETCHECK), BST_CHECKED);
-
-    sim::Click(show);
-    sim::RunFor(0);
-    EXPECT_EQ(Send(show, BM_GETCHECK), BST_CHECKED);
-    EXPECT_EQ(Send(vanish, BM_GETCHECK), BST_UNCHECKED);
-    EXPECT_EQ(Send(otherGroup, BM_GETCHECK), BST_CHECKED) << "WS_GROUP starts another group";
-    sim::Click(vanish);
-    sim::RunFor(0);
-    EXPECT_EQ(Send(show, BM_GETCHECK), BST_UNCHECKED);
-    EXPECT_EQ(Send(vanish, BM_GETCHECK), BST_CHECKED);
-    EXPECT_EQ(Send(action, BM_GETCHECK), BST_UNCHECKED);
-    std::vector<Command> expected = {{1002, BN_CLICKED, static_cast<LPARAM>(show)},
-                                     {1003, BN_CLICKED, static_cast<LPARAM>(vanish)}};
-    EXPECT_EQ(Commands(window), expected);
-}
-
-int checkSeenInHandler = -1;
-
-LRESULT CheckWatcherProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND) {
-        checkSeenInHandler =
-            static_cast<int>(SendMessageA(static_cast<HWND>(lParam), BM_GETCHECK, 0, 0));
-    }
-    return LoggingProc(window, message, wParam, lParam);
-}
-
-TEST_F(ControlsTest, APushLikeCheckBoxTogglesOnEachClickBeforeItNotifies) {
-    SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(CheckWatcherProc));
-    HWND box = MakeChild(window, "BUTTON", 1005,
-                         BS_PUSHLIKE | BS_VCENTER | BS_CENTER | BS_AUTOCHECKBOX, {18, 10, 164, 72});
-    EXPECT_EQ(Send(box, BM_GETCHECK), BST_UNCHECKED);
-    sim::Click(box);
-    sim::RunFor(0);
-    EXPECT_EQ(Send(box, BM_GETCHECK), BST_CHECKED);
-    EXPECT_EQ(checkSeenInHandler, BST_CHECKED);
-    sim::Click(box);
-    sim::RunFor(0);
-    EXPECT_EQ(Send(box, BM_GETCHECK), BST_UNCHECKED);
-    EXPECT_EQ(checkSeenInHandler, BST_UNCHECKED);
-    Send(box, BM_SETCHECK, BST_CHECKED);
-    EXPECT_EQ(sim::CheckState(box), BST_CHECKED);
-    EXPECT_EQ(Commands(window).size(), 2u);
 }
 
 TEST_F(ControlsTest, StaticsNotifyClicksOnlyWithSsNotify) {

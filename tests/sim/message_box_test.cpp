@@ -1,10 +1,14 @@
 // Message boxes with their own modal loop, and the asynchronous state of Enter.
-#include "tests/sim/sim_test_util.h"
+#include "platform/sim/sim.h"
+#include "tests/conformance/conformance.h"
 
 namespace simtest {
+
+using namespace conformance;
+
 namespace {
 
-using MessageBoxTest = SimTest;
+using MessageBoxTest = DesktopTest;
 
 struct BoxSeen {
     bool ownerEnabled = true;
@@ -54,17 +58,6 @@ TEST_F(MessageBoxTest, AClickOnOkClosesTheBox) {
     EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0) << "a click is not a key";
 }
 
-TEST_F(MessageBoxTest, AQuitInsideTheBoxEndsItLeavesTheOwnerDisabledAndIsPostedAgain) {
-    HWND owner = MakeTop("owner");
-    sim::At(30, [] { PostQuitMessage(7); });
-    EXPECT_EQ(MessageBoxA(owner, "t", "c", MB_OK), IDOK);
-    EXPECT_TRUE(sim::OpenMessageBoxes().empty());
-    EXPECT_FALSE(sim::Window(owner).enabled) << "as Wine leaves it";
-    MSG m{};
-    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), FALSE);
-    EXPECT_EQ(m.wParam, 7u);
-}
-
 TEST_F(MessageBoxTest, ABoxThatNothingClosesFailsLoudly) {
     HWND owner = MakeTop("owner");
     try {
@@ -73,14 +66,6 @@ TEST_F(MessageBoxTest, ABoxThatNothingClosesFailsLoudly) {
     } catch (const sim::Error& e) {
         EXPECT_NE(std::string(e.what()).find("message box is open"), std::string::npos) << e.what();
     }
-}
-
-TEST_F(MessageBoxTest, DestroyingTheOwnerTakesTheBoxWithIt) {
-    HWND owner = MakeTop("owner");
-    sim::At(10, [owner] { DestroyWindow(owner); });
-    EXPECT_EQ(MessageBoxA(owner, "t", "c", MB_OK), 0) << "no answer: the box failed";
-    EXPECT_TRUE(sim::OpenMessageBoxes().empty());
-    EXPECT_FALSE(sim::IsWindow(sim::MessageBoxes()[0].window));
 }
 
 TEST_F(MessageBoxTest, NestedBoxesCloseInnermostFirst) {
@@ -96,34 +81,6 @@ TEST_F(MessageBoxTest, NestedBoxesCloseInnermostFirst) {
     closed.push_back("outer");
     EXPECT_EQ(closed, (std::vector<std::string>{"inner", "outer"}));
     EXPECT_EQ(sim::Now(), 30u);
-}
-
-struct KeyStep {
-    const char* what;
-    void (*act)();
-    SHORT expected;
-};
-
-TEST_F(MessageBoxTest, AsyncKeyStateOfEnterHasTheDownAndPressedBits) {
-    const KeyStep steps[] = {
-        {"never pressed", [] {}, 0},
-        {"pressed and released", [] { sim::PressEnter(); }, 1},
-        {"the query cleared the pressed bit", [] {}, 0},
-        {"held down", [] { sim::EnterDown(); }, static_cast<SHORT>(0x8001)},
-        {"still down", [] {}, static_cast<SHORT>(0x8000)},
-        {"released after the query", [] { sim::EnterUp(); }, 0},
-        {"two presses between queries",
-         [] {
-             sim::PressEnter();
-             sim::PressEnter();
-         },
-         1},
-    };
-    for (const KeyStep& s : steps) {
-        s.act();
-        EXPECT_EQ(GetAsyncKeyState(VK_RETURN), s.expected) << s.what;
-    }
-    EXPECT_EQ(GetAsyncKeyState('A'), 0);
 }
 
 TEST_F(MessageBoxTest, EnterHeldDownStaysDownUntilItsTime) {

@@ -1,11 +1,18 @@
 // The message queue on the virtual clock: order, quit, timers, scripted
 // actions, the guards, the harness and IsDialogMessageA.
-#include "tests/sim/sim_test_util.h"
+#include <functional>
+#include <string>
+
+#include "platform/sim/sim.h"
+#include "tests/conformance/conformance.h"
 
 namespace simtest {
+
+using namespace conformance;
+
 namespace {
 
-using QueueTest = SimTest;
+using QueueTest = DesktopTest;
 
 MSG Next() {
     MSG m{};
@@ -131,20 +138,6 @@ TEST_F(QueueTest, ALateTimerGivesOneTickAndKeepsItsBeat) {
     EXPECT_EQ(sim::Now(), 60u) << "no pile-up: the next tick is the next period";
 }
 
-TEST_F(QueueTest, ATimerWithACallbackIsCalledByDispatch) {
-    static std::vector<UINT_PTR> called;
-    called.clear();
-    HWND w = MakeTop();
-    sim::RunFor(0);
-    TIMERPROC cb = [](HWND, UINT, UINT_PTR id, DWORD) { called.push_back(id); };
-    SetTimer(w, 4, 10, cb);
-    Log().clear();
-    MSG m = Next();
-    DispatchMessageA(&m);
-    EXPECT_EQ(called, std::vector<UINT_PTR>{4});
-    EXPECT_TRUE(Only({WM_TIMER}).empty()) << "the window procedure is not called";
-}
-
 TEST_F(QueueTest, GetMessageAdvancesTheClockToTheNextActionInsteadOfSleeping) {
     std::vector<DWORD> ranAt;
     sim::At(300, [&] {
@@ -237,6 +230,62 @@ TEST_F(QueueTest, ARunawayLoopFailsLoudly) {
     EXPECT_THROW(sim::RunFor(10), sim::Error);
 }
 
+// What the program never asks for is not modelled, and asking for it stops the
+// test rather than giving an answer the real system would not give.
+TEST_F(QueueTest, WhatTheDesktopDoesNotModelFailsLoudly) {
+    const HWND w = MakeTop();
+    const HWND sortedList = MakeChild(w, "LISTBOX", 1, LBS_SORT);
+    const HWND sortedCombo = MakeChild(w, "COMBOBOX", 2, CBS_DROPDOWNLIST | CBS_SORT);
+    PostMessageA(w, WM_USER, 0, 0);
+    struct Row {
+        const char* name;
+        std::function<void()> ask;
+        const char* said;
+    };
+    const Row rows[] = {
+        {"a window filter",
+         [w] {
+             MSG m{};
+             GetMessageA(&m, w, 0, 0);
+         },
+         "filters"},
+        {"a message filter",
+         [] {
+             MSG m{};
+             GetMessageA(&m, 0, WM_USER, WM_USER);
+         },
+         "filters"},
+        {"a sorted list box",
+         [sortedList] { SendMessageA(sortedList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("b")); },
+         "sorted"},
+        {"a sorted combo box",
+         [sortedCombo] {
+             SendMessageA(sortedCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("b"));
+         },
+         "sorted"},
+        {"a changed tray icon",
+         [w] {
+             NOTIFYICONDATAA icon{};
+             icon.cbSize = sizeof icon;
+             icon.hWnd = w;
+             Shell_NotifyIconA(NIM_MODIFY, &icon);
+         },
+         "not modelled"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            row.ask();
+            ADD_FAILURE() << "answered";
+        } catch (const sim::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(row.said), std::string::npos) << e.what();
+        }
+    }
+    MSG m{};
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), TRUE);
+    EXPECT_EQ(m.message, WM_USER) << "the refused calls took nothing from the queue";
+}
+
 TEST_F(QueueTest, GetMessageCanBeMadeToFailForTheNextCalls) {
     PostMessageA(0, WM_USER, 0, 0);
     sim::FailCall("GetMessageA", 1, 2);
@@ -299,49 +348,13 @@ TEST_F(QueueTest, TranslateMessagePostsTheCharacterOfEnter) {
     EXPECT_EQ(m.message, WM_KEYUP);
 }
 
-TEST_F(QueueTest, IsDialogMessageTakesWhatIsMeantForTheDialogAndItsControls) {
-    HWND dialog = MakeTop("dialog");
-    HWND control = MakeChild(dialog, kTestClass, 5, 0);
-    HWND other = MakeTop("other", WS_CAPTION);
-    sim::RunFor(0);
-    SetTimer(other, 1, 10, nullptr);
-    struct Case {
-        const char* what;
-        MSG msg;
-        BOOL handled;
-        bool reachedTarget;
-    };
-    auto msg = [](HWND h, UINT message, WPARAM w) { return MSG{h, message, w, 0, 0, {0, 0}}; };
-    const Case cases[] = {
-        {"a key for a control", msg(control, WM_KEYDOWN, 'A'), TRUE, true},
-        {"a character for the dialog", msg(dialog, WM_CHAR, 'a'), TRUE, true},
-        {"a mouse click on a control", msg(control, WM_LBUTTONDOWN, 0), TRUE, true},
-        {"a key for another window", msg(other, WM_KEYDOWN, 'A'), FALSE, false},
-        {"a timer of another window", msg(other, WM_TIMER, 1), FALSE, false},
-        {"a thread message", msg(0, WM_USER, 0), FALSE, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Log().clear();
-        MSG m = c.msg;
-        EXPECT_EQ(IsDialogMessageA(dialog, &m), c.handled);
-        bool reached = false;
-        for (const Logged& l : Log()) reached |= (l.window == m.hwnd && l.message == m.message);
-        EXPECT_EQ(reached, c.reachedTarget);
-    }
-    Log().clear();
-    MSG enter{control, WM_KEYDOWN, static_cast<WPARAM>(VK_RETURN), 0, 0, {0, 0}};
-    EXPECT_EQ(IsDialogMessageA(dialog, &enter), TRUE);
-    std::vector<Command> expected = {{IDOK, BN_CLICKED, 0}};
-    EXPECT_EQ(Commands(dialog), expected) << "Enter presses the dialog's default button";
-    EXPECT_TRUE(Only({WM_KEYDOWN}).empty());
-}
-
 }  // namespace
 }  // namespace simtest
 
 namespace simtest {
 namespace {
+
+using SimTest = DesktopTest;
 
 // The unhandled-exception filter's answer decides what follows the crash.
 struct CrashRow {
@@ -359,7 +372,7 @@ LONG AnsweringFilter(void*) {
     return filterAnswer;
 }
 
-class CrashTest : public SimTest, public ::testing::WithParamInterface<CrashRow> {};
+class CrashTest : public DesktopTest, public ::testing::WithParamInterface<CrashRow> {};
 
 TEST_P(CrashTest, TheFiltersAnswerHandsTheCrashOnOrSwallowsIt) {
     const CrashRow& row = GetParam();
@@ -368,14 +381,14 @@ TEST_P(CrashTest, TheFiltersAnswerHandsTheCrashOnOrSwallowsIt) {
     EXPECT_EQ(sim::CrashEnd::kNone, sim::LastCrashEnd());
     SetUnhandledExceptionFilter(AnsweringFilter);
     try {
-        sim::CrashProgram(0xC0000094);
+        sim::CrashProgram(EXCEPTION_INT_DIVIDE_BY_ZERO);
         FAIL() << "the process went on";
     } catch (const sim::ProcessExit& exit) {
-        EXPECT_EQ(0xC0000094u, exit.code);
+        EXPECT_EQ(EXCEPTION_INT_DIVIDE_BY_ZERO, exit.code);
     }
     EXPECT_EQ(1, filterRuns);
     EXPECT_EQ(row.end, sim::LastCrashEnd());
-    EXPECT_EQ(0xC0000094u, sim::ExitCode());
+    EXPECT_EQ(EXCEPTION_INT_DIVIDE_BY_ZERO, sim::ExitCode());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CrashTest,

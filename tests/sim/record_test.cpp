@@ -1,10 +1,14 @@
 // The call record, the expected-sequence matcher and failure injection.
-#include "tests/sim/sim_test_util.h"
+#include "platform/sim/sim.h"
+#include "tests/conformance/conformance.h"
 
 namespace simtest {
+
+using namespace conformance;
+
 namespace {
 
-using RecordTest = SimTest;
+using RecordTest = DesktopTest;
 
 std::vector<std::string> Names() {
     std::vector<std::string> out;
@@ -228,7 +232,8 @@ TEST_F(RecordTest, EveryFailableCallCanBeFailedInTurn) {
     // A small "program": three failable calls of different names, and one
     // (GetSysColor, whose 0 is black) that is never failed.
     auto program = [] {
-        HFONT f = CreateFontA(-12, 0, 0, 0, 400, 0, 0, 0, 128, 3, 2, 1, 0x20, "f");
+        HFONT f = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_STROKE_PRECIS,
+                              CLIP_STROKE_PRECIS, DRAFT_QUALITY, FF_SWISS, "f");
         HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
         HMENU m = CreateMenu();
         return std::make_tuple(f, b, m);

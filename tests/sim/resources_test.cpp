@@ -1,10 +1,14 @@
 // Menus, graphics objects counted while alive, device contexts and icons.
-#include "tests/sim/sim_test_util.h"
+#include "platform/sim/sim.h"
+#include "tests/conformance/conformance.h"
 
 namespace simtest {
+
+using namespace conformance;
+
 namespace {
 
-using ResourcesTest = SimTest;
+using ResourcesTest = DesktopTest;
 
 BOOL Insert(HMENU menu, UINT pos, UINT byPosition, UINT mask, const char* text, UINT id,
             HMENU sub = 0, UINT type = MFT_STRING, UINT state = 0) {

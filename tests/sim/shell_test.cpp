@@ -2,19 +2,23 @@
 // messages and ShellExecuteA.
 #include <cstring>
 
-#include "tests/sim/sim_test_util.h"
+#include "platform/sim/sim.h"
+#include "tests/conformance/conformance.h"
 
 namespace simtest {
+
+using namespace conformance;
+
 namespace {
 
-using ShellTest = SimTest;
+using ShellTest = DesktopTest;
 
 constexpr UINT kCallback = WM_MOUSEMOVE;  // the number a program may choose
 
 NOTIFYICONDATAA Icon(HWND w, UINT id, const char* tip = "tip") {
     NOTIFYICONDATAA d;
     std::memset(&d, 0, sizeof d);
-    d.cbSize = 88;
+    d.cbSize = sizeof d;
     d.hWnd = w;
     d.uID = id;
     d.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;

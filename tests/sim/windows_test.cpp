@@ -1,11 +1,15 @@
 // Windows: creation and destruction order, default handling, placement,
 // z-order, activation and hit-testing.
-#include "tests/sim/sim_test_util.h"
+#include "platform/sim/sim.h"
+#include "tests/conformance/conformance.h"
 
 namespace simtest {
+
+using namespace conformance;
+
 namespace {
 
-using WindowsTest = SimTest;
+using WindowsTest = DesktopTest;
 
 bool visibleDuringCreate = true;
 
@@ -80,34 +84,6 @@ TEST_F(WindowsTest, DestroyTakesOwnedWindowsFirstThenDestroysChildrenParentFirst
     EXPECT_EQ(DestroyWindow(parent), FALSE);
 }
 
-TEST_F(WindowsTest, RequestsToHandleZeroOrADestroyedWindowChangeNothing) {
-    HWND w = MakeTop("gone");
-    HWND list = MakeChild(w, "LISTBOX", 7, 0);
-    DestroyWindow(w);
-    Log().clear();
-    for (HWND target : {HWND{0}, w}) {
-        SCOPED_TRACE(target);
-        EXPECT_EQ(SendMessageA(target, WM_USER, 1, 2), 0);
-        EXPECT_EQ(
-            SendDlgItemMessageA(target, 7, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("entry")), 0);
-        EXPECT_EQ(PostMessageA(target == 0 ? static_cast<HWND>(0x12345) : target, WM_USER, 0, 0),
-                  FALSE);
-        EXPECT_EQ(ShowWindow(target, SW_SHOWNORMAL), FALSE);
-        EXPECT_EQ(SetWindowTextA(target, "x"), FALSE);
-        EXPECT_EQ(SetWindowPos(target, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE), FALSE);
-        EXPECT_EQ(GetDlgItem(target, 7), 0u);
-        if (target != 0) {
-            EXPECT_EQ(SetTimer(target, 1, 10, nullptr), 0u);  // 0 would be a thread timer
-        }
-        RECT r{1, 2, 3, 4};
-        EXPECT_EQ(GetWindowRect(target, &r), FALSE);
-        EXPECT_EQ(r.left, 1);
-    }
-    EXPECT_TRUE(Log().empty()) << "no procedure ran";
-    EXPECT_TRUE(sim::Entries(list).empty());
-    EXPECT_TRUE(sim::Timers().empty());
-}
-
 TEST_F(WindowsTest, HandlesAreNonZeroUniqueAndAChosenHandleIsKept) {
     std::set<HWND> seen;
     for (int i = 0; i < 5; ++i) {
@@ -164,7 +140,7 @@ TEST_F(WindowsTest, TheSystemDpiGivesWinesMetricsAtIt) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.dpi);
         sim::Reset();
-        RegisterTestClass();
+        ASSERT_NE(RegisterTestClass(kTestClass, LoggingProc), 0);
         sim::SetSystemDpi(row.dpi);
         const HDC screen = GetDC(0);
         EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), row.dpi);
@@ -273,45 +249,6 @@ TEST_F(WindowsTest, ShowAndEnableReportThePreviousState) {
     ASSERT_EQ(enables.size(), 2u) << "WM_ENABLE only on a change";
     EXPECT_EQ(enables[0].wParam, 0u);
     EXPECT_EQ(enables[1].wParam, 1u);
-}
-
-struct PosCase {
-    const char* name;
-    UINT flags;
-    bool moved;
-    bool sized;
-    bool visibleAfter;
-    bool toFront;
-    bool active;
-};
-
-TEST_F(WindowsTest, SetWindowPosFollowsItsFlags) {
-    const PosCase cases[] = {
-        {"move and size", 0, true, true, true, true, true},
-        {"no size", SWP_NOSIZE, true, false, true, true, true},
-        {"no move", SWP_NOMOVE, false, true, true, true, true},
-        // Activation brings the window to the front all the same.
-        {"no z-order", SWP_NOZORDER | SWP_NOSIZE | SWP_NOMOVE, false, false, true, true, true},
-        {"no activate", SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE, false, false, true, true, false},
-        {"hide", SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE, false, false, false, true, false},
-    };
-    for (const PosCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        sim::Reset();
-        RegisterTestClass();
-        HWND w = MakeTop("w", kTopStyle, 0, {0, 0, 100, 100});
-        HWND other = MakeTop("other", kTopStyle, 0, {0, 0, 100, 100});
-        ASSERT_EQ(sim::ZOrder().front(), other);
-        ASSERT_EQ(sim::ActiveWindow(), other);
-        EXPECT_TRUE(SetWindowPos(w, HWND_TOP, 50, 60, 70, 80, c.flags));
-        RECT r{};
-        GetWindowRect(w, &r);
-        EXPECT_EQ(r.left == 50 && r.top == 60, c.moved);
-        EXPECT_EQ(r.right - r.left == 70 && r.bottom - r.top == 80, c.sized);
-        EXPECT_EQ(sim::IsVisible(w), c.visibleAfter);
-        EXPECT_EQ(sim::ZOrder().front() == w, c.toFront);
-        EXPECT_EQ(sim::ActiveWindow() == w, c.active);
-    }
 }
 
 TEST_F(WindowsTest, SetWindowPosShowsAHiddenWindowAndSendsPositionMessages) {

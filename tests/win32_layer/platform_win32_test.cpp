@@ -29,17 +29,10 @@ using win::WPARAM;
 constexpr UINT kProbeMessage = win::WM_USER + 1;
 constexpr LRESULT kReplacementAnswer = 7;
 constexpr win::UINT_PTR kPlainTimer = 3;
-constexpr win::UINT_PTR kCallbackTimer = 4;
 constexpr WPARAM kQuitCode = 9;
-constexpr int kEnoughTicks = 200;
 constexpr int kListId = 1000;
 constexpr int kComboId = 1011;
 constexpr int kButtonId = 1004;
-// Timers of the table tests: ids of their own, and a period that never ends
-// within a test.
-constexpr win::UINT_PTR kFirstTableTimer = 100;
-constexpr UINT kLongPeriod = 60000;
-constexpr UINT kShortPeriod = 1;
 // What a window that overstates its text says it copied.
 constexpr LRESULT kOverstatedCount = 100000;
 // Exit codes of the processes that death tests end.
@@ -58,7 +51,6 @@ struct Seen {
 };
 std::vector<Seen> classSeen;
 std::vector<Seen> replacementSeen;
-std::vector<Seen> timerCallbacks;
 
 LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     classSeen.push_back({window, message, wParam, lParam});
@@ -73,15 +65,6 @@ LRESULT ReplacementProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT SecondReplacementProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return win::DefWindowProcA(window, message, wParam, lParam);
-}
-
-void TimerCallback(HWND window, UINT message, win::UINT_PTR id, win::DWORD) {
-    timerCallbacks.push_back({window, message, id, 0});
-}
-
-std::vector<Seen> laterTimerCallbacks;
-void LaterTimerCallback(HWND window, UINT message, win::UINT_PTR id, win::DWORD) {
-    laterTimerCallbacks.push_back({window, message, id, 0});
 }
 
 // Says its text is 3 characters long, writes them, then claims far more.
@@ -159,8 +142,6 @@ class Win32Layer : public ::testing::Test {
         ASSERT_NE(atom, 0) << "the test class could not be registered";
         classSeen.clear();
         replacementSeen.clear();
-        timerCallbacks.clear();
-        laterTimerCallbacks.clear();
     }
 
     void TearDown() override {
@@ -281,20 +262,15 @@ TEST_F(Win32Layer, PostedMessagesTimersAndQuitComeThroughTheLoop) {
     ASSERT_NE(window, 0u);
     win::PostMessageA(window, kProbeMessage, 5, 6);
     win::SetTimer(window, kPlainTimer, 1, nullptr);
-    win::SetTimer(window, kCallbackTimer, 1, &TimerCallback);
 
-    // The plain timer keeps messages coming, so a callback that never comes
-    // ends the loop too.
     win::MSG message = {};
     int plainTicks = 0;
-    while ((plainTicks == 0 || timerCallbacks.empty()) && plainTicks < kEnoughTicks &&
-           win::GetMessageA(&message, 0, 0, 0) > 0) {
+    while (plainTicks == 0 && win::GetMessageA(&message, 0, 0, 0) > 0) {
         if (message.message == win::WM_TIMER && message.wParam == kPlainTimer) ++plainTicks;
         win::TranslateMessage(&message);
         win::DispatchMessageA(&message);
     }
     win::KillTimer(window, kPlainTimer);
-    win::KillTimer(window, kCallbackTimer);
 
     ASSERT_LT(IndexOf(classSeen, kProbeMessage), classSeen.size());
     const Seen& posted = classSeen[IndexOf(classSeen, kProbeMessage)];
@@ -302,16 +278,6 @@ TEST_F(Win32Layer, PostedMessagesTimersAndQuitComeThroughTheLoop) {
     EXPECT_EQ(posted.lParam, 6);
     const Seen& tick = classSeen[IndexOf(classSeen, win::WM_TIMER)];
     EXPECT_EQ(tick.wParam, kPlainTimer);
-    ASSERT_FALSE(timerCallbacks.empty());
-    EXPECT_EQ(timerCallbacks[0].window, window);
-    EXPECT_EQ(timerCallbacks[0].message, win::WM_TIMER);
-    EXPECT_EQ(timerCallbacks[0].wParam, kCallbackTimer);
-    // The callback's timer is not also delivered to the window.
-    for (const Seen& s : classSeen) {
-        if (s.message == win::WM_TIMER) {
-            EXPECT_EQ(s.wParam, kPlainTimer);
-        }
-    }
 
     // A quit message posted to handle 0 goes to this thread and ends the loop.
     win::PostMessageA(0, win::WM_QUIT, kQuitCode, 0);
@@ -497,9 +463,8 @@ TEST_F(Win32Layer, ControlMadeAgainWithTheSameIdIsTheOneAddressed) {
 // A length query reads the whole entry and keeps it for the text query that
 // follows; only a text query of the same control and index may use it.
 TEST_F(Win32Layer, EntryReadForItsLengthServesOnlyTheTextQueryOfThatEntry) {
-    constexpr win::DWORD kSortedList = 0x0002;
     const HWND parent = MakeWindow();
-    const HWND list = MakeControl(parent, "LISTBOX", kSortedList, kListId);
+    const HWND list = MakeControl(parent, "LISTBOX", win::LBS_SORT, kListId);
     const HWND other = MakeControl(parent, "LISTBOX", 0, kListId + 1);
     ASSERT_NE(list, 0u);
     ASSERT_NE(other, 0u);
@@ -677,51 +642,6 @@ TEST_F(Win32Layer, FullWindowProcedureTableRefusesANewWindowAndChangesNothing) {
     EXPECT_EQ(win::SetWindowLongA(extra, win::GWL_WNDPROC, replacement),
               reinterpret_cast<win::LONG_PTR>(&RecordingProc));
     EXPECT_EQ(win::SendMessageA(extra, kProbeMessage, 0, 0), kReplacementAnswer);
-}
-
-TEST_F(Win32Layer, FullTimerCallbackTableRefusesOnlyTimersThatNeedANewEntry) {
-    const HWND window = MakeWindow();
-    ASSERT_NE(window, 0u);
-    const std::size_t full = win::native::kMaxTimerCallbacks;
-    for (std::size_t i = 0; i < full; ++i) {
-        ASSERT_NE(win::SetTimer(window, kFirstTableTimer + i, kLongPeriod, &TimerCallback), 0u)
-            << i;
-    }
-    const win::UINT_PTR refused = kFirstTableTimer + full;
-    EXPECT_EQ(win::SetTimer(window, refused, kShortPeriod, &TimerCallback), 0u);
-    EXPECT_EQ(probe::LastError(), probe::NotEnoughMemoryError());
-    EXPECT_EQ(win::KillTimer(window, refused), win::FALSE) << "a refused timer was started";
-    // A timer without a callback needs no entry.
-    EXPECT_NE(win::SetTimer(window, kPlainTimer, kShortPeriod, nullptr), 0u);
-
-    // A running timer takes its new callback in its own entry; only that one
-    // is called from then on.
-    EXPECT_NE(win::SetTimer(window, kFirstTableTimer, kShortPeriod, &LaterTimerCallback), 0u);
-    win::MSG message = {};
-    int plainTicks = 0;
-    while (laterTimerCallbacks.empty() && plainTicks < kEnoughTicks &&
-           win::GetMessageA(&message, 0, 0, 0) > 0) {
-        if (message.message == win::WM_TIMER && message.wParam == kPlainTimer) ++plainTicks;
-        win::DispatchMessageA(&message);
-    }
-    win::KillTimer(window, kPlainTimer);
-    ASSERT_FALSE(laterTimerCallbacks.empty());
-    EXPECT_EQ(laterTimerCallbacks[0].window, window);
-    EXPECT_EQ(laterTimerCallbacks[0].wParam, kFirstTableTimer);
-    EXPECT_TRUE(timerCallbacks.empty());
-
-    // A killed timer makes room.
-    EXPECT_NE(win::KillTimer(window, kFirstTableTimer), win::FALSE);
-    EXPECT_NE(win::SetTimer(window, refused, kLongPeriod, &TimerCallback), 0u);
-
-    // The end of the window ends its timers and gives back all their entries.
-    win::DestroyWindow(window);
-    const HWND next = MakeWindow();
-    ASSERT_NE(next, 0u);
-    for (std::size_t i = 0; i < full; ++i) {
-        EXPECT_NE(win::SetTimer(next, kFirstTableTimer + i, kLongPeriod, &TimerCallback), 0u) << i;
-    }
-    for (std::size_t i = 0; i < full; ++i) win::KillTimer(next, kFirstTableTimer + i);
 }
 
 TEST_F(Win32Layer, MessageBoxShowsTheTextsInUnicode) {
