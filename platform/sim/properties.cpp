@@ -53,9 +53,9 @@ std::string RegisteredClassName(const WindowRec* w) {
     return c->record.name;
 }
 
-// Global atoms run from 0xC000, as the system's string atoms do; a number
-// freed is given again, the lowest first, as under Wine.
-constexpr win::ATOM kFirstAtom = 0xC000;
+// String atoms run from MAXINTATOM; a number freed is given again, the lowest
+// first, as under Wine.
+constexpr win::ATOM kFirstAtom = win::MAXINTATOM;
 
 // One more reference to the name's atom, which is made when the table lacks it.
 win::ATOM HoldAtom(const std::string& name) {

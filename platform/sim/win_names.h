@@ -138,6 +138,9 @@ constexpr WPARAM ICON_BIG = 1;
 // Answers of an unhandled-exception filter besides EXCEPTION_CONTINUE_SEARCH.
 constexpr LONG EXCEPTION_EXECUTE_HANDLER = 1;
 constexpr LONG EXCEPTION_CONTINUE_EXECUTION = -1;
+// The first string atom; below it an atom is an integer standing for itself.
+constexpr ATOM MAXINTATOM = 0xC000;
+
 // Exception codes, which a crashed process ends with.
 constexpr DWORD EXCEPTION_ACCESS_VIOLATION = 0xC0000005;
 constexpr DWORD EXCEPTION_INT_DIVIDE_BY_ZERO = 0xC0000094;

@@ -154,7 +154,7 @@ TEST_F(HiddenByPropertyTest, TheCrashFilterUnmarksEachWindowThenHandsTheCrashOn)
         sim::ClearCalls();
         sim::CrashProgram();
     });
-    EXPECT_EQ(0xC0000005, Run());
+    EXPECT_EQ(win::EXCEPTION_ACCESS_VIOLATION, Run());
     EXPECT_TRUE(sim::IsVisible(target_));
     EXPECT_EQ(0u, sim::PropertyCount(target_));
     EXPECT_TRUE(sim::MatchCalls(RestoreOfTarget(), ShowRequestNames()));

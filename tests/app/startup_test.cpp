@@ -226,7 +226,7 @@ TEST_F(StartupTest, UnhandledExceptionShowsEveryCapturedWindowBeforeTheProcessDi
         sim::ClearCalls();
         sim::CrashProgram();
     });
-    EXPECT_EQ(0xC0000005, Run());
+    EXPECT_EQ(win::EXCEPTION_ACCESS_VIOLATION, Run());
     EXPECT_TRUE(sim::IsVisible(first));
     EXPECT_TRUE(sim::IsVisible(second));
     EXPECT_TRUE(sim::MatchCalls({{"ShowWindow", {{"window", first}, {"command", 1}}},
