@@ -19,7 +19,8 @@ inline double NowMs() {
 
 // As many windows as asked, hidden, half of them top-level with one child
 // each, as the start-up scan for windows a forced end left hidden looks
-// through them. They need no message loop: nothing sends them a message.
+// through them. The bench driver makes them in a process of its own that
+// takes their messages; the scan bench, which starts no program, in its own.
 inline bool MakeCrowd(int windows) {
     const wchar_t className[] = L"MikazukiBenchCrowd";
     WNDCLASSW wc{};

@@ -2,16 +2,20 @@
 // program) on the Wine desktop and prints what it measured as "key=value"
 // lines for bench/run.sh.
 //
-//   mikazuki_bench_driver.exe start EXE [OTHER_WINDOWS]
+//   mikazuki_bench_driver.exe start EXE [OTHER_WINDOWS [left]]
 //       Starts EXE and measures the start-up: launch until its main window
 //       (class NORMAL0, caption "Mikazuki Ver." and the version) is visible,
 //       and until the program answers a message. Leaves the program running.
 //       With OTHER_WINDOWS, that many more windows stand on the desktop
 //       meanwhile, hidden, half of them top-level and each with one child, as
-//       the windows of other programs. With "left" after it, the hide marks'
+//       the windows of other programs (a crowd process of the driver's own,
+//       taking their messages). With "left" after it, the hide marks'
 //       names are in the global atom table meanwhile, as a Mikazuki ended by
 //       force leaves them: only then does Mikazuki's start-up look through
 //       every window for what it left hidden.
+//   mikazuki_bench_driver.exe crowd WINDOWS
+//       Makes the other windows for start, signals that they stand, and takes
+//       their messages until it is ended.
 //   mikazuki_bench_driver.exe work KIND WINDOWS_PID LINUX_PID WINESERVER_PID
 //                                 [CAPTURES EXTRA OPENS]
 //       KIND is "mikazuki" or "floor". For mikazuki: CAPTURES captures through
@@ -340,8 +344,48 @@ void CloseProgram(const Program& p) {
 // The names Mikazuki's hide marks go by.
 const wchar_t* const kMarkNames[] = {L"Mikazuki.HiddenBy", L"Mikazuki.HidesInside"};
 
+// The other windows belong to a program of their own whose thread takes its
+// messages, as other programs' windows do: the driver's own thread, waiting
+// with Sleep, would hold up whatever a starting program sends them.
+const wchar_t kCrowdReady[] = L"MikazukiBenchCrowdReady";
+
+int RunCrowd(int windows) {
+    if (!bench::MakeCrowd(windows)) return 1;
+    HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, kCrowdReady);
+    if (!ready || !SetEvent(ready)) return 1;
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    return 0;
+}
+
+PROCESS_INFORMATION StartCrowd(int windows) {
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, kCrowdReady);
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" crowd " + std::to_wstring(windows);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION crowd{};
+    if (!ready ||
+        !CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &crowd) ||
+        WaitForSingleObject(ready, kDeadlineMs) != WAIT_OBJECT_0) {
+        Die("cannot make the other windows");
+    }
+    CloseHandle(ready);
+    return crowd;
+}
+
+void EndCrowd(const PROCESS_INFORMATION& crowd) {
+    TerminateProcess(crowd.hProcess, 0);
+    WaitForSingleObject(crowd.hProcess, kDeadlineMs);
+    CloseHandle(crowd.hThread);
+    CloseHandle(crowd.hProcess);
+}
+
 int Start(const std::wstring& exe, int otherWindows, bool namesLeft) {
-    if (otherWindows > 0 && !bench::MakeCrowd(otherWindows)) Die("cannot make the other windows");
+    PROCESS_INFORMATION crowd{};
+    if (otherWindows > 0) crowd = StartCrowd(otherWindows);
     std::vector<ATOM> leftNames;
     if (namesLeft) {
         for (const wchar_t* name : kMarkNames) leftNames.push_back(GlobalAddAtomW(name));
@@ -367,6 +411,7 @@ int Start(const std::wstring& exe, int otherWindows, bool namesLeft) {
     const double ready = NowMs();
     // Added atoms outlive the process: deleted, or the next starts would look.
     for (ATOM atom : leftNames) GlobalDeleteAtom(atom);
+    if (crowd.hProcess) EndCrowd(crowd);
     Say("startup_visible_ms", visible - t0);
     Say("startup_ready_ms", ready - t0);
     Say("windows_pid", static_cast<long long>(info.dwProcessId));
@@ -617,6 +662,7 @@ int wmain(int argc, wchar_t** argv) {
         return Start(argv[2], argc > 3 ? _wtoi(argv[3]) : 0,
                      argc > 4 && std::wstring(argv[4]) == L"left");
     }
+    if (argc >= 3 && std::wstring(argv[1]) == L"crowd") return RunCrowd(_wtoi(argv[2]));
     if (argc >= 3 && std::wstring(argv[1]) == L"close") {
         CloseProgram(FindProgram(static_cast<DWORD>(_wtoi(argv[2]))));
         return 0;
