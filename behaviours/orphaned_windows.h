@@ -12,7 +12,8 @@ namespace mikazuki {
 // windows are read, and the windows below one only when it carries the
 // root's mark (kHidesInsideProperty) of such a process, which it then loses
 // too. Windows hidden by a Mikazuki that still runs are left alone. Call
-// before the main window exists, after AddHideMarkAtoms.
+// before the main window exists, after AddHideMarkAtoms; with nothing to find
+// unless RootMarksMayExist answered true before those adds.
 void ShowOrphanedWindows();
 
 }  // namespace mikazuki
