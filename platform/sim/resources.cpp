@@ -196,9 +196,11 @@ HDC GetDCImpl(HWND window) {
     return NewObject(r);
 }
 
-int ReleaseDCImpl(HWND window, HDC dc) {
+// The context is released by its handle, whichever window is named with it,
+// as Wine does.
+int ReleaseDCImpl(HWND, HDC dc) {
     GdiRec* r = Obj(dc);
-    if (!r || r->kind != GdiKind::WindowDC || r->window != window) return 0;
+    if (!r || r->kind != GdiKind::WindowDC) return 0;
     r->alive = false;
     return 1;
 }
@@ -342,9 +344,11 @@ BOOL GetTextExtentImpl(HDC dc, const char* text, int count, SIZE* size) {
 
 BOOL DeleteDCImpl(HDC dc) {
     GdiRec* d = Obj(dc);
-    // A context from BeginPaint is given back, not deleted; one from GetDC is
-    // deleted all the same, as Wine does (ReleaseDC then answers 0).
-    if (!d || (d->kind != GdiKind::MemoryDC && d->kind != GdiKind::WindowDC)) return FALSE;
+    // A context from GetDC or BeginPaint is deleted all the same, as Wine does
+    // (ReleaseDC then answers 0, EndPaint has nothing left to end).
+    if (!d || (d->kind != GdiKind::MemoryDC && d->kind != GdiKind::WindowDC &&
+               d->kind != GdiKind::PaintDC))
+        return FALSE;
     if (GdiRec* bm = Obj(d->bitmap)) bm->selectedInto = 0;
     d->alive = false;
     return TRUE;

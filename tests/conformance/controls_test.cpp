@@ -32,6 +32,8 @@ constexpr char kUnwritten = 'x';
 constexpr int kBufferSize = 32;
 // "テスト/\/0": an entry as the program makes it, 10 bytes in code page 932.
 const char kJapaneseEntry[] = "\x83\x65\x83\x58\x83\x67/\\/0";
+const char kAsciiEntry[] = "zeta/\\/0";
+const char kFirstEntry[] = "first";
 
 class ControlsTest : public DesktopTest {
   protected:
@@ -64,7 +66,7 @@ class ControlsTest : public DesktopTest {
 TEST_F(ControlsTest, ListBoxEntriesReadBackWithByteLengthsAndBadIndexesAreErrors) {
     const HWND list = MakeList();
     EXPECT_EQ(Send(list, LB_GETCOUNT), 0);
-    EXPECT_EQ(SendText(list, LB_ADDSTRING, "zeta/\\/0"), 0);
+    EXPECT_EQ(SendText(list, LB_ADDSTRING, kAsciiEntry), 0);
     EXPECT_EQ(SendText(list, LB_ADDSTRING, kJapaneseEntry), 1) << "unsorted: appended";
     EXPECT_EQ(Send(list, LB_GETCOUNT), 2);
     char text[kBufferSize] = {};
@@ -72,13 +74,19 @@ TEST_F(ControlsTest, ListBoxEntriesReadBackWithByteLengthsAndBadIndexesAreErrors
     EXPECT_EQ(Send(list, LB_GETTEXTLEN, 1), length) << "bytes, not characters";
     EXPECT_EQ(Send(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text)), length);
     EXPECT_STREQ(text, kJapaneseEntry);
+    EXPECT_EQ(Send(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text)),
+              static_cast<LRESULT>(std::strlen(kAsciiEntry)));
+    EXPECT_STREQ(text, kAsciiEntry);
     for (const WPARAM bad : {WPARAM{2}, static_cast<WPARAM>(-1), WPARAM{100}}) {
         SCOPED_TRACE(static_cast<long long>(bad));
         std::memset(text, kUnwritten, sizeof text);
         EXPECT_EQ(Send(list, LB_GETTEXTLEN, bad), LB_ERR);
         EXPECT_EQ(Send(list, LB_GETTEXT, bad, reinterpret_cast<LPARAM>(text)), LB_ERR);
         EXPECT_EQ(text[0], kUnwritten) << "nothing written";
+        EXPECT_EQ(Send(list, LB_SETCARETINDEX, bad), LB_ERR);
     }
+    EXPECT_EQ(Send(list, LB_GETCARETINDEX), 0) << "nothing clicked: the caret on the first entry";
+    EXPECT_EQ(Send(list, LB_GETCURSEL), LB_ERR);
 }
 
 // A single-selection list's caret follows its selection: a click and
@@ -94,7 +102,9 @@ TEST_F(ControlsTest, ListBoxCaretFollowsTheSelectionAndStaysWhenItIsCleared) {
     const HWND list = MakeList(LBS_NOTIFY, {"a", "b", "c"});
     EXPECT_EQ(Send(list, LB_GETCARETINDEX), 0) << "nothing chosen: the first entry";
     EXPECT_EQ(Send(list, LB_GETCURSEL), LB_ERR);
-    ClickEntryAlone(list, 2);
+    driver::ClickEntry(list, 2);
+    EXPECT_EQ(Send(list, LB_GETCURSEL), LB_ERR) << "the click waits for a loop";
+    driver::Pump(kDoubleClickGapMs);
     EXPECT_EQ(Send(list, LB_GETCURSEL), 2);
     EXPECT_EQ(Send(list, LB_GETCARETINDEX), 2);
     const std::vector<Command> selected = {{kListId, LBN_SELCHANGE, static_cast<LPARAM>(list)}};
@@ -114,11 +124,18 @@ TEST_F(ControlsTest, ListBoxCaretFollowsTheSelectionAndStaysWhenItIsCleared) {
     EXPECT_TRUE(Commands(window).empty()) << "the program's own changes notify nothing";
 }
 
+// A click below the entries changes nothing.
 TEST_F(ControlsTest, AListWithoutLbsNotifyChangesItsSelectionSilently) {
     const HWND list = MakeList(0, {"a", "b"});
     ClickEntryAlone(list, 1);
     EXPECT_EQ(Send(list, LB_GETCURSEL), 1);
+    constexpr int kBelowTheEntries = 4;
+    ClickEntryAlone(list, kBelowTheEntries);
+    EXPECT_EQ(Send(list, LB_GETCURSEL), 1) << "below the entries";
     EXPECT_TRUE(Commands(window, {LBN_SELCHANGE, LBN_DBLCLK}).empty());
+    if (SimulationOnly("the simulated controls tell no focus")) {
+        EXPECT_TRUE(Commands(window).empty());
+    }
 }
 
 // The second of two quick clicks on one entry is a double click.
@@ -156,16 +173,19 @@ TEST_F(ControlsTest, ListBoxIsMadeWholeEntriesOfTheSystemFontHighFontDependent) 
         DWORD exStyle;
         int asked;
         int made;
+        int western;  // made with the Western entry height, 0 when not given
     };
     const int mainAsked = 109;
     const Row rows[] = {
         {"the main list: static edge", 0, WS_EX_STATICEDGE, mainAsked,
-         kEdges + whole(mainAsked - kEdges)},
-        {"no edge", 0, 0, mainAsked, whole(mainAsked)},
-        {"already whole", 0, WS_EX_STATICEDGE, kEdges + 3 * entry, kEdges + 3 * entry},
+         kEdges + whole(mainAsked - kEdges), 98},
+        {"no edge", 0, 0, mainAsked, whole(mainAsked), 96},
+        {"already whole", 0, WS_EX_STATICEDGE, kEdges + 3 * entry, kEdges + 3 * entry, 0},
+        {"the main list's made height, already whole", 0, WS_EX_STATICEDGE,
+         kEdges + whole(mainAsked - kEdges), kEdges + whole(mainAsked - kEdges), 98},
         {"LBS_NOINTEGRALHEIGHT keeps the asked height", LBS_NOINTEGRALHEIGHT, WS_EX_STATICEDGE,
-         mainAsked, mainAsked},
-        {"less than one entry stays as asked", 0, WS_EX_STATICEDGE, entry / 2, entry / 2},
+         mainAsked, mainAsked, mainAsked},
+        {"less than one entry stays as asked", 0, WS_EX_STATICEDGE, entry / 2, entry / 2, 0},
     };
     const HFONT font =
         CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "MS UI Gothic");
@@ -180,6 +200,9 @@ TEST_F(ControlsTest, ListBoxIsMadeWholeEntriesOfTheSystemFontHighFontDependent) 
         ASSERT_TRUE(GetWindowRect(list, &r));
         EXPECT_EQ(r.bottom - r.top, row.made);
         EXPECT_EQ(r.right - r.left, kWidth);
+        if (row.western && SimulationOnly("the Western locale's entry height")) {
+            EXPECT_EQ(r.bottom - r.top, row.western);
+        }
         Send(list, WM_SETFONT, font, TRUE);
         ASSERT_TRUE(GetWindowRect(list, &r));
         EXPECT_EQ(r.bottom - r.top, row.made) << "after WM_SETFONT";
@@ -191,10 +214,15 @@ TEST_F(ControlsTest, ListBoxIsMadeWholeEntriesOfTheSystemFontHighFontDependent) 
 TEST_F(ControlsTest, ComboBoxEntriesReadBackAndTheSelectionIsItsText) {
     const HWND combo = MakeChild(window, "COMBOBOX", kComboId, CBS_DROPDOWNLIST, kComboPlace);
     EXPECT_EQ(Send(combo, CB_GETCURSEL), CB_ERR);
-    EXPECT_EQ(SendText(combo, CB_ADDSTRING, "first"), 0);
+    EXPECT_EQ(SendText(combo, CB_ADDSTRING, kFirstEntry), 0);
     EXPECT_EQ(SendText(combo, CB_ADDSTRING, kJapaneseEntry), 1);
     EXPECT_EQ(Send(combo, CB_GETCOUNT), 2);
     EXPECT_EQ(Send(combo, CB_GETCURSEL), CB_ERR) << "adding chooses nothing";
+    char first[kBufferSize] = {};
+    const LRESULT firstLength = static_cast<LRESULT>(std::strlen(kFirstEntry));
+    EXPECT_EQ(Send(combo, CB_GETLBTEXTLEN, 0), firstLength);
+    EXPECT_EQ(Send(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first)), firstLength);
+    EXPECT_STREQ(first, kFirstEntry);
     const LRESULT length = static_cast<LRESULT>(std::strlen(kJapaneseEntry));
     char text[kBufferSize] = {};
     EXPECT_EQ(Send(combo, CB_GETLBTEXTLEN, 1), length);
@@ -208,6 +236,8 @@ TEST_F(ControlsTest, ComboBoxEntriesReadBackAndTheSelectionIsItsText) {
         EXPECT_EQ(text[0], kUnwritten);
     }
     EXPECT_EQ(Send(combo, WM_GETTEXTLENGTH), 0) << "nothing chosen: no text";
+    EXPECT_EQ(Send(combo, CB_SETCURSEL, 0), 0);
+    EXPECT_EQ(Send(combo, CB_GETCURSEL), 0);
     EXPECT_EQ(Send(combo, CB_SETCURSEL, 1), 1);
     EXPECT_EQ(Send(combo, CB_GETCURSEL), 1);
     EXPECT_EQ(Send(combo, WM_GETTEXTLENGTH), length);
@@ -249,6 +279,9 @@ TEST_F(ControlsTest, ChoosingFromTheDropDownListNotifiesInOrder) {
                                            {kComboId, CBN_CLOSEUP, c},
                                            {kComboId, CBN_SELCHANGE, c}};
     EXPECT_EQ(Commands(window, {CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}), expected);
+    if (SimulationOnly("the simulated controls tell no focus")) {
+        EXPECT_EQ(Commands(window), expected);
+    }
 }
 
 // Known gap of the simulated desktop: the real controls also move the
@@ -400,6 +433,29 @@ TEST_F(ControlsTest, StaticsNotifyClicksAndDoubleClicksOnlyWithSsNotify) {
     EXPECT_TRUE(Commands(window).empty());
 }
 
+// A press on the spot of the last one within the double-click time is the
+// second of a double click; the one after it starts afresh. A window whose
+// class lacks CS_DBLCLKS gets plain presses.
+TEST_F(ControlsTest, AThirdQuickPressStartsAfreshAndWithoutCsDblclksBothPressesArePlain) {
+    const HWND banner =
+        MakeChild(window, "STATIC", kBannerId, SS_NOTIFY | SS_BLACKFRAME, kBannerPlace);
+    const HWND plain = MakeChild(window, kTestClass, kLabelId, 0, kLabelPlace);
+    for (int i = 0; i < 3; ++i) driver::Click(banner);
+    driver::Pump(kDoubleClickGapMs);
+    ClickAlone(banner);
+    driver::DoubleClick(plain);
+    driver::Pump(kSettleMs);
+    const LPARAM b = static_cast<LPARAM>(banner);
+    const std::vector<Command> expected = {{kBannerId, STN_CLICKED, b},
+                                           {kBannerId, STN_DBLCLK, b},
+                                           {kBannerId, STN_CLICKED, b},
+                                           {kBannerId, STN_CLICKED, b}};
+    EXPECT_EQ(Commands(window), expected);
+    const std::vector<std::pair<HWND, UINT>> presses = {{plain, WM_LBUTTONDOWN},
+                                                        {plain, WM_LBUTTONDOWN}};
+    EXPECT_EQ(Pairs(Only({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK})), presses);
+}
+
 TEST_F(ControlsTest, EveryControlKeepsTheFontItIsGiven) {
     const HFONT font =
         CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "MS UI Gothic");
@@ -410,23 +466,40 @@ TEST_F(ControlsTest, EveryControlKeepsTheFontItIsGiven) {
         EXPECT_EQ(Send(control, WM_GETFONT), 0) << "the system font until one is given";
         Send(control, WM_SETFONT, font, 0);
         EXPECT_EQ(Send(control, WM_GETFONT), static_cast<LRESULT>(font));
+        if (SimulationOnly("the font a control keeps")) {
+            EXPECT_EQ(driver::simulation::FontOf(control), font);
+        }
         DestroyWindow(control);
     }
     EXPECT_TRUE(DeleteObject(font));
 }
 
-// A click on a disabled control goes through to its parent; one on a control
-// of a disabled window goes nowhere.
+// A click on a disabled control (a check box, a list, a combo box) goes
+// through to its parent and changes nothing; one on a control of a disabled
+// window goes nowhere.
 TEST_F(ControlsTest, NoClickReachesAControlTheUserCannotUse) {
     const HWND disabledBox =
         MakeChild(window, "BUTTON", kCaptureId, BS_AUTOCHECKBOX | WS_DISABLED, kCapturePlace);
+    const HWND list = MakeList(LBS_NOTIFY | WS_DISABLED, {"a"});
+    const HWND combo =
+        MakeChild(window, "COMBOBOX", kComboId, CBS_DROPDOWNLIST | WS_DISABLED, kComboPlace);
+    SendText(combo, CB_ADDSTRING, "a");
     const HWND other = MakeTop("disabled window", kTopStyle, 0, {200, 400, 500, 600});
     const HWND inDisabledWindow = MakeChild(other, "BUTTON", kActionId, BS_AUTOCHECKBOX);
     driver::Pump(kSettleMs);
     EnableWindow(other, FALSE);
     Log().clear();
     ClickAlone(disabledBox);
-    EXPECT_FALSE(Only({WM_LBUTTONDOWN}, window).empty());
+    EXPECT_EQ(Only({WM_LBUTTONDOWN}, window).size(), 1u);
+    ClickEntryAlone(list, 0);
+    EXPECT_EQ(Only({WM_LBUTTONDOWN}, window).size(), 2u);
+    driver::ChooseEntry(combo, 0);
+    driver::Pump(kDoubleClickGapMs);
+    const std::vector<Logged> presses = Only({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK});
+    EXPECT_EQ(presses.size(), 6u) << "a press and a release a control, all the parent's";
+    for (const Logged& l : presses) EXPECT_EQ(l.window, window);
+    EXPECT_EQ(Send(list, LB_GETCURSEL), LB_ERR);
+    EXPECT_EQ(Send(combo, CB_GETCURSEL), CB_ERR);
     ClickAlone(inDisabledWindow);
     EXPECT_TRUE(Only({WM_LBUTTONDOWN}, other).empty());
     EXPECT_EQ(Send(disabledBox, BM_GETCHECK), BST_UNCHECKED);

@@ -23,6 +23,9 @@
 namespace driver {
 
 using win::DWORD;
+using win::HFONT;
+using win::HICON;
+using win::HMENU;
 using win::HWND;
 using win::LPARAM;
 using win::POINT;
@@ -90,6 +93,7 @@ struct OtherThreadWindow {
     RECT rect{100, 100, 300, 200};
     HWND parent = 0;
     int id = 0;
+    DWORD exStyle = 0;  // WS_EX_TOPMOST counts
 };
 HWND MakeWindowOnOtherThread(const OtherThreadWindow& window);
 void DestroyOnOtherThread(HWND window);
@@ -116,6 +120,19 @@ int SystemFontEntryHeight();
 // system the prefix's LogPixels in the registry (the user's, else the
 // machine's fonts' default), 96 when neither is set.
 int DesktopDpi();
+// An item of a menu as the desktop holds it: the text (code page 932 bytes),
+// the command, the state, whether it is a separator, its pop-up menu.
+struct MenuEntry {
+    std::string text;
+    UINT id = 0;
+    UINT state = 0;
+    bool separator = false;
+    HMENU submenu = 0;
+};
+bool IsMenu(HMENU menu);
+std::vector<MenuEntry> MenuEntries(HMENU menu);
+// The window's menu bar, 0 when it has none.
+HMENU MenuBarOf(HWND window);
 
 // ---------------------------------------------------------------- the simulation's own records
 // What only the simulated desktop keeps, for the checks that only it can
@@ -128,11 +145,44 @@ int CheckState(HWND button);
 std::size_t EntryCount(HWND listOrCombo);
 // The timers running, of any window.
 std::size_t TimerCount();
-// The window of every message box so far, oldest first, and how many are open.
-std::vector<HWND> MessageBoxWindows();
+// Every message box so far, oldest first, and how many are open.
+struct BoxRecord {
+    HWND window = 0;
+    HWND owner = 0;
+    std::string text;
+    std::string caption;
+    UINT type = 0;
+    bool open = false;
+};
+std::vector<BoxRecord> MessageBoxes();
 std::size_t OpenMessageBoxCount();
 // The front of the z-order of top-level windows, hidden ones included.
 HWND FrontWindow();
+// The virtual clock: milliseconds since the test began.
+DWORD Now();
+// The font a control keeps.
+HFONT FontOf(HWND control);
+// The graphics objects and menus alive, of one kind.
+enum class Object { kFont, kBrush, kBitmap, kWindowContext, kPaintContext, kMemoryContext, kMenu };
+int LiveObjects(Object kind);
+// The icons of the notification area, as they were added.
+struct TrayIconRecord {
+    HWND window = 0;
+    UINT id = 0;
+    UINT callbackMessage = 0;
+    HICON icon = 0;
+    std::string tip;
+};
+std::vector<TrayIconRecord> TrayIcons();
+// What was drawn from a bitmap: into which window, from which resource, how
+// wide, with which raster operation.
+struct BlitRecord {
+    HWND targetWindow = 0;
+    int sourceBitmapResource = 0;
+    int width = 0;
+    DWORD rop = 0;
+};
+std::vector<BlitRecord> Blits();
 }  // namespace simulation
 
 }  // namespace driver

@@ -4,6 +4,7 @@
 // a font; shared icons and
 // cursors, the button face; the kernel's text comparison and module.
 #include <cstring>
+#include <vector>
 
 #include "resources/resource.h"
 #include "tests/conformance/conformance.h"
@@ -15,6 +16,7 @@ using GraphicsTest = DesktopTest;
 
 constexpr int kBannerWidth = 200;
 constexpr int kBannerHeight = 40;
+constexpr int kBannerId = 1010;
 constexpr COLORREF kBlack = 0x00000000;
 // The button face of Wine's default colours, which the simulated desktop gives.
 constexpr DWORD kButtonFace = 0x00F5F5F5;
@@ -41,6 +43,54 @@ TEST_F(GraphicsTest, TheBannerIsDrawnThroughAMemoryContextAndEverythingGoesBack)
     EXPECT_TRUE(DeleteDC(memory));
     EXPECT_TRUE(DeleteObject(banner));
     EXPECT_EQ(ReleaseDC(w, dc), 1);
+}
+
+// A window is painted through the context BeginPaint gives (its record's
+// too); a bitmap goes into a memory context only; a window's context is
+// released by its handle, once, whichever window is named with it; DeleteDC
+// deletes a paint context too (which the program never does), and a memory
+// context with its bitmap in it, letting the bitmap go. Nothing is left alive.
+TEST_F(GraphicsTest, APaintContextAndAWindowsContextGoBackByTheirHandles) {
+    const HWND w = MakeTop("painted");
+    const HWND banner = MakeChild(w, "STATIC", kBannerId, SS_NOTIFY);
+    using driver::simulation::Object;
+    auto live = [] {
+        return std::vector<int>{driver::simulation::LiveObjects(Object::kWindowContext),
+                                driver::simulation::LiveObjects(Object::kPaintContext),
+                                driver::simulation::LiveObjects(Object::kMemoryContext),
+                                driver::simulation::LiveObjects(Object::kBitmap)};
+    };
+    PAINTSTRUCT paint{};
+    const HDC painting = BeginPaint(w, &paint);
+    ASSERT_NE(painting, 0u);
+    EXPECT_EQ(paint.hdc, painting);
+    const HDC dc = GetDC(banner);
+    const HDC memory = CreateCompatibleDC(dc);
+    const HBITMAP bitmap = LoadBanner();
+    if (SimulationOnly("the count of live graphics objects")) {
+        EXPECT_EQ(live(), (std::vector<int>{1, 1, 1, 1}));
+    }
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    EXPECT_NE(old, 0u);
+    EXPECT_EQ(SelectObject(dc, bitmap), 0u) << "a bitmap goes into a memory context only";
+    EXPECT_TRUE(BitBlt(dc, 0, 0, kBannerWidth, kBannerHeight, memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(ReleaseDC(w, dc), 1) << "named with another window";
+    EXPECT_EQ(ReleaseDC(banner, dc), 0) << "already released";
+    EXPECT_TRUE(DeleteDC(painting));
+    EXPECT_TRUE(DeleteDC(memory)) << "with the bitmap in it, which it lets go";
+    EXPECT_TRUE(DeleteObject(bitmap));
+    EndPaint(w, &paint);
+    if (SimulationOnly("the count of live graphics objects")) {
+        EXPECT_EQ(live(), (std::vector<int>{0, 0, 0, 0}));
+    }
+    if (SimulationOnly("the record of drawing")) {
+        const std::vector<driver::simulation::BlitRecord> blits = driver::simulation::Blits();
+        ASSERT_EQ(blits.size(), 1u);
+        EXPECT_EQ(blits[0].targetWindow, banner);
+        EXPECT_EQ(blits[0].sourceBitmapResource, IDB_BANNER);
+        EXPECT_EQ(blits[0].width, kBannerWidth);
+        EXPECT_EQ(blits[0].rop, static_cast<DWORD>(SRCCOPY));
+    }
 }
 
 // A bitmap lives in one memory context at a time; what is gone cannot go
@@ -95,10 +145,13 @@ TEST_F(GraphicsTest, ASelectedBitmapIsNotDeletedKnownWineDifference) {
 }
 
 // Icons and cursors are shared: the same handle each time, the system's and
-// the program's resources alike; the button face's colour.
+// the program's resources alike, one for each of the program's icons; without
+// the program's instance only the system's icons load; an icon is no GDI
+// object to delete. The button face's colour.
 TEST_F(GraphicsTest, IconsAndCursorsAreSharedAndTheButtonFaceIsWinesDefault) {
     const HINSTANCE program = GetModuleHandleA(nullptr);
     ASSERT_NE(program, 0u);
+    EXPECT_EQ(GetModuleHandleA("other.dll"), 0u) << "a module this process has not loaded";
     for (const auto& [instance, id] : {std::pair<HINSTANCE, WORD>{0, IDI_APPLICATION},
                                        {0, IDI_WINLOGO},
                                        {program, IDI_TRAY},
@@ -108,10 +161,21 @@ TEST_F(GraphicsTest, IconsAndCursorsAreSharedAndTheButtonFaceIsWinesDefault) {
         EXPECT_NE(icon, 0u);
         EXPECT_EQ(LoadIconA(instance, MAKEINTRESOURCEA(id)), icon);
     }
+    const HICON mikazuki = LoadIconA(program, MAKEINTRESOURCEA(IDI_MIKAZUKI));
+    EXPECT_NE(LoadIconA(program, MAKEINTRESOURCEA(IDI_TRAY)), mikazuki);
+    EXPECT_EQ(LoadIconA(0, MAKEINTRESOURCEA(IDI_MIKAZUKI)), 0u) << "no instance: system icons only";
+    EXPECT_FALSE(DeleteObject(mikazuki));
     const HCURSOR arrow = LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW));
     EXPECT_NE(arrow, 0u);
     EXPECT_EQ(LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW)), arrow);
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), kButtonFace);
+    if (SimulationOnly("the count of live graphics objects")) {
+        for (const driver::simulation::Object kind :
+             {driver::simulation::Object::kFont, driver::simulation::Object::kBrush,
+              driver::simulation::Object::kBitmap}) {
+            EXPECT_EQ(driver::simulation::LiveObjects(kind), 0) << "icons are none of them";
+        }
+    }
 }
 
 // The program reads the screen's dpi once, from a context of the whole

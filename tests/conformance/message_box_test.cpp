@@ -27,7 +27,9 @@ struct SeenBox {
     HWND owner = 0;
     bool ownerEnabled = true;
     std::string caption;
+    std::string className;
     HWND okButton = 0;
+    std::size_t openBoxes = 0;  // as the simulated desktop records them
 };
 
 SeenBox LookAtTheBox(HWND owner) {
@@ -38,7 +40,13 @@ SeenBox LookAtTheBox(HWND owner) {
     char caption[kTextSize] = {};
     GetWindowTextA(seen.box, caption, kTextSize);
     seen.caption = caption;
+    char className[kTextSize] = {};
+    GetClassNameA(seen.box, className, kTextSize);
+    seen.className = className;
     seen.okButton = GetDlgItem(seen.box, IDOK);
+    if (SimulationOnly("the desktop's record of message boxes")) {
+        seen.openBoxes = driver::simulation::OpenMessageBoxCount();
+    }
     return seen;
 }
 
@@ -70,9 +78,12 @@ class MessageBoxTest : public DesktopTest {
     HWND owner = 0;
 };
 
+// The box is a dialog of the system's class, the owner's timer ticks in its
+// loop until Enter closes it.
 TEST_F(MessageBoxTest, TimersTickInsideTheBoxAndEnterClosesItAndIsSeenAfterwards) {
     SetTimer(owner, kTimerId, kTimerPeriod, nullptr);
     std::size_t ticksBeforeEnter = 0;
+    const DWORD opened = SimulationOnly("the virtual clock") ? driver::simulation::Now() : 0;
     Log().clear();
     const BoxRun run = RunBox(
         owner, owner,
@@ -87,6 +98,7 @@ TEST_F(MessageBoxTest, TimersTickInsideTheBoxAndEnterClosesItAndIsSeenAfterwards
     EXPECT_NE(seen.box, owner);
     EXPECT_EQ(seen.owner, owner);
     EXPECT_EQ(seen.caption, kCaption);
+    EXPECT_EQ(seen.className, "#32770") << "the dialog class";
     EXPECT_NE(seen.okButton, 0u) << "its OK button has the id IDOK";
     EXPECT_FALSE(seen.ownerEnabled) << "the owner is disabled while the box is open";
     EXPECT_GT(ticksBeforeEnter, 0u) << "the owner's timer ticked inside the box's loop";
@@ -96,6 +108,22 @@ TEST_F(MessageBoxTest, TimersTickInsideTheBoxAndEnterClosesItAndIsSeenAfterwards
     EXPECT_EQ(GetAsyncKeyState(VK_RETURN), kPressedBit) << "the Enter that closed the box";
     EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0);
     KillTimer(owner, kTimerId);
+    if (SimulationOnly("the desktop's record of message boxes")) {
+        EXPECT_EQ(seen.openBoxes, 1u);
+        const std::vector<driver::simulation::BoxRecord> boxes = driver::simulation::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].window, seen.box);
+        EXPECT_EQ(boxes[0].owner, owner);
+        EXPECT_EQ(boxes[0].text, kText);
+        EXPECT_EQ(boxes[0].caption, kCaption);
+        EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONINFORMATION));
+        EXPECT_FALSE(boxes[0].open);
+    }
+    if (SimulationOnly("the virtual clock")) {
+        EXPECT_EQ(driver::simulation::Now(), opened + kSettleMs) << "closed when Enter came";
+        // The action of a moment runs before that moment's tick.
+        EXPECT_EQ(ticksBeforeEnter, kSettleMs / kTimerPeriod - 1);
+    }
 }
 
 TEST_F(MessageBoxTest, AClickOnOkClosesTheBoxAndIsNoKey) {
@@ -104,6 +132,9 @@ TEST_F(MessageBoxTest, AClickOnOkClosesTheBoxAndIsNoKey) {
     EXPECT_EQ(run.answer, IDOK);
     EXPECT_FALSE(driver::IsWindow(run.seen.box));
     EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0);
+    if (SimulationOnly("the desktop's record of message boxes")) {
+        EXPECT_EQ(driver::simulation::OpenMessageBoxCount(), 0u);
+    }
 }
 
 // The box's loop takes the quit: the box ends with its OK as the answer,
@@ -133,10 +164,10 @@ TEST_F(MessageBoxTest, DestroyingTheOwnerTakesTheBoxWithIt) {
     EXPECT_FALSE(driver::IsWindow(owner));
     if (SimulationOnly("the desktop's record of message boxes")) {
         EXPECT_EQ(driver::simulation::OpenMessageBoxCount(), 0u);
-        const std::vector<HWND> boxes = driver::simulation::MessageBoxWindows();
+        const std::vector<driver::simulation::BoxRecord> boxes = driver::simulation::MessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0], run.seen.box);
-        EXPECT_FALSE(driver::IsWindow(boxes[0]));
+        EXPECT_EQ(boxes[0].window, run.seen.box);
+        EXPECT_FALSE(driver::IsWindow(boxes[0].window));
     }
 }
 
@@ -163,9 +194,14 @@ NestedBoxes RunNestedBoxes(HWND owner) {
 }
 
 TEST_F(MessageBoxTest, ABoxInsideABoxClosesFirst) {
+    const DWORD opened = SimulationOnly("the virtual clock") ? driver::simulation::Now() : 0;
     const NestedBoxes run = RunNestedBoxes(owner);
     EXPECT_EQ(run.closed, (std::vector<std::string>{"inner", "outer"}));
     EXPECT_TRUE(driver::IsEnabled(owner));
+    if (SimulationOnly("the virtual clock")) {
+        EXPECT_EQ(driver::simulation::Now(), opened + 3 * kSettleMs)
+            << "each box closed when the user acted on it";
+    }
 }
 
 // Microsoft documents that a dialog box enables its owner at its end only "if

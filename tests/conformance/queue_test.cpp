@@ -130,6 +130,10 @@ TEST_F(QueueTest, APostedQuitComesInItsPlaceAndPostQuitMessagesQuitAfterEveryPos
     EXPECT_EQ(seen[2].window, 0u);
     EXPECT_EQ(seen[3].message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(seen[3].wParam, static_cast<WPARAM>(kQuitCode));
+    // Each quit was taken once: the next loop retrieves what comes after.
+    PostMessageA(w, kPosted, 0, 0);
+    const std::vector<Retrieved> after = RetrieveUntil(kPosted, w, {kPosted, WM_QUIT});
+    EXPECT_EQ(MessagesOf(after), std::vector<UINT>{kPosted});
 }
 
 // A modal window's nested loop ends on the quit; the outer loop goes on.
@@ -207,7 +211,14 @@ TEST_F(QueueTest, EnterComesAsKeyMessagesToTheActiveWindowAndTranslatesToACarria
     ASSERT_EQ(driver::ActiveWindow(), w);
     Log().clear();
     driver::PressEnter();
-    driver::PumpUntil([&] { return !Only({WM_KEYUP}, w).empty(); }, kPatienceMs);
+    BOOL translated = FALSE;
+    for (MSG m{}; Only({WM_KEYUP}, w).empty() && GetMessageA(&m, 0, 0, 0);) {
+        const BOOL answer = TranslateMessage(&m);
+        if (m.message == WM_KEYDOWN && m.hwnd == w) translated = answer;
+        DispatchMessageA(&m);
+    }
+    driver::Pump(0);
+    EXPECT_NE(translated, FALSE) << "TranslateMessage posted a character for the key";
     const std::vector<Logged> keys = Only({WM_KEYDOWN, WM_CHAR, WM_KEYUP}, w);
     ASSERT_EQ(Numbers(keys), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
     EXPECT_EQ(keys[0].wParam, static_cast<WPARAM>(VK_RETURN));
@@ -287,6 +298,11 @@ TEST_F(QueueTest, AThreadMessageIsRetrievedAndDispatchedToNoWindow) {
     EXPECT_EQ(seen[0].window, 0u);
     EXPECT_EQ(seen[0].wParam, static_cast<WPARAM>(kQuitCode));
     EXPECT_TRUE(Only({kPosted}).empty()) << "no procedure got the thread message";
+    ASSERT_TRUE(PostMessageA(0, kSecondPosted, 0, 0));
+    MSG m{};
+    while (GetMessageA(&m, 0, 0, 0) && m.message != kSecondPosted) DispatchMessageA(&m);
+    ASSERT_EQ(m.message, kSecondPosted);
+    EXPECT_EQ(DispatchMessageA(&m), 0) << "no procedure, no answer";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The notification area: icons added and deleted once, the callback message
 // of a click on an icon; registered window messages.
 #include <cstring>
+#include <vector>
 
 #include "tests/conformance/conformance.h"
 
@@ -13,7 +14,8 @@ constexpr UINT kIconId = 1;
 constexpr UINT kSecondIconId = 2;
 constexpr UINT kCallback = WM_USER + 7;
 constexpr DWORD kNotifyIconSize = sizeof(NOTIFYICONDATAA);  // the first layout, the program's
-constexpr DWORD kLaterNotifyIconSize = 488;  // a later layout, which this record is not
+constexpr DWORD kLaterNotifyIconSize = 488;            // a later layout, which this record is not
+constexpr DWORD kNoLayoutsSize = kNotifyIconSize + 2;  // the size of no layout
 const char kTip[] = "Sandglass";
 
 NOTIFYICONDATAA Icon(HWND window, UINT id) {
@@ -29,7 +31,8 @@ NOTIFYICONDATAA Icon(HWND window, UINT id) {
     return data;
 }
 
-// An icon is known by its window and id: it is added once and deleted once.
+// An icon is known by its window and id: it is added once and deleted once,
+// and the simulated shell keeps what it was given.
 TEST_F(ShellTest, AnIconIsAddedOnceAndDeletedOnce) {
     const HWND w = MakeTop("tray");
     struct Row {
@@ -38,21 +41,34 @@ TEST_F(ShellTest, AnIconIsAddedOnceAndDeletedOnce) {
         UINT id;
         DWORD size;
         BOOL answer;
+        std::vector<UINT> iconsAfter;
     };
     const Row rows[] = {
-        {"added", NIM_ADD, kIconId, kNotifyIconSize, TRUE},
-        {"added again", NIM_ADD, kIconId, kNotifyIconSize, FALSE},
-        {"another id", NIM_ADD, kSecondIconId, kNotifyIconSize, TRUE},
-        {"deleted", NIM_DELETE, kIconId, kNotifyIconSize, TRUE},
-        {"deleted again", NIM_DELETE, kIconId, kNotifyIconSize, FALSE},
-        {"the other deleted", NIM_DELETE, kSecondIconId, kNotifyIconSize, TRUE},
-        {"a record of another size", NIM_ADD, kIconId, kLaterNotifyIconSize, FALSE},
+        {"added", NIM_ADD, kIconId, kNotifyIconSize, TRUE, {kIconId}},
+        {"added again", NIM_ADD, kIconId, kNotifyIconSize, FALSE, {kIconId}},
+        {"another id", NIM_ADD, kSecondIconId, kNotifyIconSize, TRUE, {kIconId, kSecondIconId}},
+        {"deleted", NIM_DELETE, kIconId, kNotifyIconSize, TRUE, {kSecondIconId}},
+        {"deleted again", NIM_DELETE, kIconId, kNotifyIconSize, FALSE, {kSecondIconId}},
+        {"the other deleted", NIM_DELETE, kSecondIconId, kNotifyIconSize, TRUE, {}},
+        {"a record of another size", NIM_ADD, kIconId, kLaterNotifyIconSize, FALSE, {}},
+        {"a record of no layout's size", NIM_ADD, kIconId, kNoLayoutsSize, FALSE, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         NOTIFYICONDATAA data = Icon(w, row.id);
         data.cbSize = row.size;
         EXPECT_EQ(Shell_NotifyIconA(row.message, &data) != FALSE, row.answer != FALSE);
+        if (SimulationOnly("the simulated shell's icons")) {
+            std::vector<UINT> ids;
+            for (const driver::simulation::TrayIconRecord& icon : driver::simulation::TrayIcons()) {
+                ids.push_back(icon.id);
+                EXPECT_EQ(icon.window, w);
+                EXPECT_EQ(icon.tip, kTip);
+                EXPECT_EQ(icon.icon, data.hIcon);
+                EXPECT_EQ(icon.callbackMessage, kCallback);
+            }
+            EXPECT_EQ(ids, row.iconsAfter);
+        }
     }
 }
 

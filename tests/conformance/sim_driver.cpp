@@ -1,5 +1,6 @@
 // The conformance driver on the simulated desktop: virtual time and the user
 // of platform/sim; another thread's windows are another program's there.
+#include <iterator>
 #include <utility>
 
 #include "platform/sim/sim.h"
@@ -60,6 +61,7 @@ HWND MakeWindowOnOtherThread(const OtherThreadWindow& window) {
     info.parent = window.parent;
     info.id = window.id;
     info.enabled = (window.style & win::WS_DISABLED) == 0;
+    info.topmost = (window.exStyle & win::WS_EX_TOPMOST) != 0;
     return sim::AddForeignWindow(info);
 }
 
@@ -90,6 +92,19 @@ int SystemFontEntryHeight() { return sim::SystemDpiMetrics().systemFontListItemH
 
 int DesktopDpi() { return sim::SystemDpiMetrics().dpi; }
 
+bool IsMenu(HMENU menu) { return sim::IsMenu(menu); }
+
+std::vector<MenuEntry> MenuEntries(HMENU menu) {
+    std::vector<MenuEntry> entries;
+    if (!sim::IsMenu(menu)) return entries;
+    for (const sim::MenuItem& item : sim::MenuItems(menu)) {
+        entries.push_back({item.text, item.id, item.state, item.separator, item.submenu});
+    }
+    return entries;
+}
+
+HMENU MenuBarOf(HWND window) { return sim::IsWindow(window) ? sim::Window(window).menu : 0; }
+
 namespace simulation {
 
 int CheckState(HWND button) { return sim::CheckState(button); }
@@ -98,10 +113,12 @@ std::size_t EntryCount(HWND listOrCombo) { return sim::Entries(listOrCombo).size
 
 std::size_t TimerCount() { return sim::Timers().size(); }
 
-std::vector<HWND> MessageBoxWindows() {
-    std::vector<HWND> windows;
-    for (const sim::MessageBoxInfo& box : sim::MessageBoxes()) windows.push_back(box.window);
-    return windows;
+std::vector<BoxRecord> MessageBoxes() {
+    std::vector<BoxRecord> boxes;
+    for (const sim::MessageBoxInfo& box : sim::MessageBoxes()) {
+        boxes.push_back({box.window, box.owner, box.text, box.caption, box.type, box.open});
+    }
+    return boxes;
 }
 
 std::size_t OpenMessageBoxCount() { return sim::OpenMessageBoxes().size(); }
@@ -109,6 +126,35 @@ std::size_t OpenMessageBoxCount() { return sim::OpenMessageBoxes().size(); }
 HWND FrontWindow() {
     const std::vector<HWND> order = sim::ZOrder();
     return order.empty() ? 0 : order.front();
+}
+
+DWORD Now() { return sim::Now(); }
+
+HFONT FontOf(HWND control) { return sim::FontOf(control); }
+
+int LiveObjects(Object kind) {
+    // The simulation's kind for each of the driver's, in the driver's order.
+    constexpr sim::Object kKinds[] = {
+        sim::Object::Font,    sim::Object::Brush,    sim::Object::Bitmap, sim::Object::WindowDC,
+        sim::Object::PaintDC, sim::Object::MemoryDC, sim::Object::Menu};
+    static_assert(std::size(kKinds) == static_cast<std::size_t>(Object::kMenu) + 1);
+    return sim::LiveObjects(kKinds[static_cast<std::size_t>(kind)]);
+}
+
+std::vector<TrayIconRecord> TrayIcons() {
+    std::vector<TrayIconRecord> icons;
+    for (const sim::TrayIcon& icon : sim::TrayIcons()) {
+        icons.push_back({icon.window, icon.id, icon.callbackMessage, icon.icon, icon.tip});
+    }
+    return icons;
+}
+
+std::vector<BlitRecord> Blits() {
+    std::vector<BlitRecord> blits;
+    for (const sim::Blit& blit : sim::Blits()) {
+        blits.push_back({blit.targetWindow, blit.sourceBitmapResource, blit.width, blit.rop});
+    }
+    return blits;
 }
 
 }  // namespace simulation

@@ -39,6 +39,8 @@ constexpr int kIntoTheButton = 3;  // pixels below the button's first row
 // Time for an open menu to take the cursor's place before the command's click.
 constexpr ::DWORD kMenuSettleMs = 50;
 const wchar_t kMenuClass[] = L"#32768";
+// Room for the text of a menu item read back.
+constexpr int kMenuTextSize = 256;
 // The notification area's only icon sits this far from the taskbar's right end.
 constexpr int kTrayIconFromRight = 11;
 const wchar_t kOtherThreadClass[] = L"ConformanceOtherThread";
@@ -124,11 +126,16 @@ void ClickAt(::POINT screen, int clicks) {
     return Centre(r);
 }
 
-// Centre of entry `index` of a list box, on the screen.
+// Centre of entry `index` of a list box, on the screen; past the entries,
+// where that entry would lie below the first one.
 ::POINT EntryPoint(::HWND list, int index) {
     ::RECT item{};
-    ::SendMessageW(list, LB_GETITEMRECT, static_cast<::WPARAM>(index),
-                   reinterpret_cast<::LPARAM>(&item));
+    if (::SendMessageW(list, LB_GETITEMRECT, static_cast<::WPARAM>(index),
+                       reinterpret_cast<::LPARAM>(&item)) == LB_ERR) {
+        ::SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<::LPARAM>(&item));
+        const int height = static_cast<int>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+        ::OffsetRect(&item, 0, index * height);
+    }
     ::MapWindowPoints(list, nullptr, reinterpret_cast<::POINT*>(&item), 2);
     return Centre(item);
 }
@@ -440,8 +447,8 @@ HWND MakeWindowOnOtherThread(const OtherThreadWindow& window) {
         // test's own windows, as another program's window appears.
         const ::DWORD style = child ? window.style : window.style & ~WS_VISIBLE;
         made = ::CreateWindowExW(
-            0, window.className ? className.c_str() : kOtherThreadClass, title.c_str(), style,
-            window.rect.left, window.rect.top, window.rect.right - window.rect.left,
+            window.exStyle, window.className ? className.c_str() : kOtherThreadClass, title.c_str(),
+            style, window.rect.left, window.rect.top, window.rect.right - window.rect.left,
             window.rect.bottom - window.rect.top, Window(window.parent),
             child ? reinterpret_cast<::HMENU>(static_cast<::UINT_PTR>(window.id)) : nullptr,
             ::GetModuleHandleW(nullptr), nullptr);
@@ -514,6 +521,31 @@ int DesktopDpi() {
     return kDefaultDpi;
 }
 
+bool IsMenu(HMENU menu) { return ::IsMenu(win::native::ToNative<::HMENU>(menu)) != FALSE; }
+
+std::vector<MenuEntry> MenuEntries(HMENU menu) {
+    const ::HMENU native = win::native::ToNative<::HMENU>(menu);
+    std::vector<MenuEntry> entries;
+    if (!::IsMenu(native)) return entries;
+    for (int item = 0; item < ::GetMenuItemCount(native); ++item) {
+        wchar_t text[kMenuTextSize] = {};
+        ::MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = kMenuTextSize;
+        if (!::GetMenuItemInfoW(native, static_cast<::UINT>(item), TRUE, &info)) break;
+        const bool separator = (info.fType & MFT_SEPARATOR) != 0;
+        const win::native::Cp932Text bytes =
+            win::native::Cp932FromWide(text, separator ? 0 : info.cch);
+        entries.push_back(
+            {bytes.c_str(), info.wID, info.fState, separator, FromNative(info.hSubMenu)});
+    }
+    return entries;
+}
+
+HMENU MenuBarOf(HWND window) { return FromNative(::GetMenu(Window(window))); }
+
 int SystemFontEntryHeight() {
     constexpr int kSide = 100;
     const ::HWND list = ::CreateWindowExW(0, L"LISTBOX", L"", WS_POPUP, 0, 0, kSide, kSide, nullptr,
@@ -552,7 +584,7 @@ std::size_t TimerCount() {
     return 0;
 }
 
-std::vector<HWND> MessageBoxWindows() {
+std::vector<BoxRecord> MessageBoxes() {
     AskedOnTheRealSystem("message boxes");
     return {};
 }
@@ -565,6 +597,31 @@ std::size_t OpenMessageBoxCount() {
 HWND FrontWindow() {
     AskedOnTheRealSystem("z-order");
     return 0;
+}
+
+DWORD Now() {
+    AskedOnTheRealSystem("virtual clock");
+    return 0;
+}
+
+HFONT FontOf(HWND) {
+    AskedOnTheRealSystem("fonts of controls");
+    return 0;
+}
+
+int LiveObjects(Object) {
+    AskedOnTheRealSystem("count of live objects");
+    return 0;
+}
+
+std::vector<TrayIconRecord> TrayIcons() {
+    AskedOnTheRealSystem("tray icons");
+    return {};
+}
+
+std::vector<BlitRecord> Blits() {
+    AskedOnTheRealSystem("record of drawing");
+    return {};
 }
 
 }  // namespace simulation

@@ -83,6 +83,10 @@ TEST_F(WindowsTest, CreationFailsWhenNcCreateRefusesOrCreateAnswersMinusOne) {
         Log().clear();
         EXPECT_EQ(MakeTop("refused"), 0u);
         EXPECT_EQ(Numbers(Only({WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY})), row.seen);
+        if (SimulationOnly("the messages the simulated desktop sends, the z-order")) {
+            EXPECT_EQ(Numbers(Log()), row.seen) << "no other message";
+            EXPECT_EQ(driver::simulation::FrontWindow(), 0u) << "no window was made";
+        }
     }
 }
 
@@ -268,12 +272,25 @@ TEST_F(WindowsTest, TopmostWindowsStayInFrontOfTheOthers) {
     EXPECT_EQ(WindowFromPoint(kInOverlap), mini);
     EXPECT_TRUE(SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE));
     EXPECT_EQ(WindowFromPoint(kInOverlap), mini) << "HWND_TOP does not pass a topmost window";
+    if (SimulationOnly("the z-order, hidden windows in it")) {
+        EXPECT_EQ(driver::simulation::FrontWindow(), mini);
+    }
     const HWND later = MakeTop("made later", kTopStyle, 0, kFrontPlace);
     EXPECT_EQ(WindowFromPoint(kInOverlap), mini) << "nor does a new window";
     EXPECT_TRUE(SetWindowPos(mini, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE));
     EXPECT_FALSE(driver::IsTopmost(mini));
     EXPECT_TRUE(SetWindowPos(later, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE));
     EXPECT_EQ(WindowFromPoint(kInOverlap), later);
+    // Another program's topmost window lies in front of them all.
+    const HWND foreign = driver::MakeWindowOnOtherThread({nullptr, "topmost of another thread",
+                                                          WS_VISIBLE | WS_CAPTION, kFrontPlace, 0,
+                                                          0, WS_EX_TOPMOST});
+    driver::Pump(kSettleMs);
+    EXPECT_TRUE(driver::IsTopmost(foreign));
+    EXPECT_EQ(WindowFromPoint(kInOverlap), foreign);
+    if (SimulationOnly("the z-order, hidden windows in it")) {
+        EXPECT_EQ(driver::simulation::FrontWindow(), foreign);
+    }
 }
 
 // ---------------------------------------------------------------- owners and activation
@@ -333,6 +350,11 @@ TEST_F(WindowsTest, TheOwnerOrTheNextWindowIsActivatedWhenTheActiveWindowGoes) {
                                   : row.active == Next::kOther ? other
                                                                : owned;
             EXPECT_EQ(driver::ActiveWindow(), expected);
+        }
+        if (row.how == Leaves::kHide) {
+            ShowWindow(owned, SW_SHOW);
+            driver::Pump(kSettleMs);
+            EXPECT_EQ(driver::ActiveWindow(), owned) << "shown again, it is active again";
         }
         DestroyWindow(owned);
         DestroyWindow(other);
@@ -429,6 +451,9 @@ TEST_F(WindowsTest, WindowFromPointFindsTheWindowsOfAnotherThreadAsTheyAre) {
         {"STATIC", "label", WS_CHILD | WS_VISIBLE, {10, 10, 110, 30}, other, kButtonId});
     const HWND hidden =
         driver::MakeWindowOnOtherThread({nullptr, "hidden", WS_CAPTION, {500, 100, 600, 200}});
+    const HWND gone = driver::MakeWindowOnOtherThread(
+        {nullptr, "gone", WS_VISIBLE | WS_CAPTION, {700, 100, 800, 200}});
+    driver::DestroyOnOtherThread(gone);
     driver::Pump(kSettleMs);
     RECT r{};
     GetWindowRect(label, &r);
@@ -436,6 +461,8 @@ TEST_F(WindowsTest, WindowFromPointFindsTheWindowsOfAnotherThreadAsTheyAre) {
     EXPECT_EQ(WindowFromPoint(POINT{250, 250}), other);
     const HWND atHidden = WindowFromPoint(POINT{550, 150});
     EXPECT_TRUE(atHidden != hidden && atHidden != other && atHidden != label) << atHidden;
+    const HWND atGone = WindowFromPoint(POINT{750, 150});
+    EXPECT_TRUE(atGone != gone && atGone != other && atGone != label) << atGone;
 }
 
 // The program shows and hides other programs' windows: the request is passed
@@ -614,6 +641,14 @@ TEST_F(WindowsTest, TheCaptionBoxesGoThroughTheWindowProcedure) {
         EXPECT_EQ(seen[0].wParam & 0xFFF0, row.command);
         if (driver::IsWindow(w)) DestroyWindow(w);
     }
+    // A caption without a minimize box offers none to click.
+    const HWND plain = MakeTop("no minimize box", WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+    driver::Pump(kSettleMs);
+    Log().clear();
+    driver::ClickMinimizeBox(plain);
+    driver::Pump(kSettleMs);
+    EXPECT_FALSE(driver::IsMinimized(plain));
+    EXPECT_TRUE(Only({WM_SYSCOMMAND}, plain).empty());
 }
 
 // The capture's road: the user points at a window and presses Enter; the
@@ -810,10 +845,14 @@ TEST_F(WindowsTest, PaintsComeFrontWindowFirstEachBeforeItsChildren) {
         return true;
     });
     const HWND back = MakeTop("made first", kTopStyle, 0, kBackPlace);
+    const HWND gone = MakeTop("gone", kTopStyle, 0, kBackPlace);
     const HWND child = MakeChild(back, kTestClass, kChildId, 0);
     const HWND front = MakeTop("made last", kTopStyle, 0, kFrontPlace);
+    DestroyWindow(gone);
     driver::Pump(kSettleMs);
     ASSERT_EQ(WindowFromPoint(kInOverlap), front) << "the last one made is in front";
+    EXPECT_EQ(painted, (std::vector<HWND>{front, back, child}))
+        << "the first paints; none for the destroyed window";
     painted.clear();
     for (const HWND w : {front, child, back}) driver::Invalidate(w);
     driver::Pump(kSettleMs);

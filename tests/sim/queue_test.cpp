@@ -1,5 +1,5 @@
-// The message queue on the virtual clock: order, quit, timers, scripted
-// actions, the guards, the harness and IsDialogMessageA.
+// The message queue on the virtual clock: timers at their moments, scripted
+// actions, the guards, the harness, and a crash's end.
 #include <functional>
 #include <string>
 
@@ -20,79 +20,7 @@ MSG Next() {
     return m;
 }
 
-TEST_F(QueueTest, PostedMessagesComeInOrderAndTheQuitOnlyWhenNoneIsLeft) {
-    HWND w = MakeTop();
-    sim::RunFor(0);  // first paint
-    PostMessageA(w, WM_USER + 1, 11, 0);
-    PostQuitMessage(5);
-    PostMessageA(0, WM_USER + 2, 22, 0);  // a thread message, posted after the quit
-    PostMessageA(w, WM_USER + 3, 33, 0);
-    MSG m{};
-    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), TRUE);
-    EXPECT_EQ(m.message, WM_USER + 1);
-    EXPECT_EQ(m.hwnd, w);
-    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), TRUE);
-    EXPECT_EQ(m.message, WM_USER + 2);
-    EXPECT_EQ(m.hwnd, 0u);
-    EXPECT_EQ(DispatchMessageA(&m), 0);  // no window to go to
-    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), TRUE);
-    EXPECT_EQ(m.message, WM_USER + 3);
-    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), FALSE);
-    EXPECT_EQ(m.message, WM_QUIT);
-    EXPECT_EQ(m.wParam, 5u);
-    EXPECT_FALSE(sim::QuitPending());
-}
-
-TEST_F(QueueTest, APostedQuitMessageIsRetrievedInItsPlace) {
-    PostMessageA(0, WM_USER, 0, 0);
-    PostMessageA(0, WM_QUIT, 9, 0);
-    PostMessageA(0, WM_USER + 1, 0, 0);
-    MSG m{};
-    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), TRUE);
-    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), FALSE);
-    EXPECT_EQ(m.wParam, 9u);
-    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), TRUE);
-    EXPECT_EQ(m.message, WM_USER + 1);
-}
-
-TEST_F(QueueTest, PostedThenQuitThenInputThenPaintThenTimer) {
-    HWND w = MakeTop();
-    HWND button = MakeChild(w, "BUTTON", 1, 0);
-    sim::RunFor(0);
-    SetTimer(w, 3, 10, nullptr);
-    sim::Elapse(10);
-    sim::Invalidate(w);
-    PostQuitMessage(0);
-    ASSERT_TRUE(sim::Click(button));
-    PostMessageA(w, WM_USER, 0, 0);
-    std::vector<UINT> order;
-    MSG m{};
-    for (int i = 0; i < 6; ++i) {
-        if (!GetMessageA(&m, 0, 0, 0)) {
-            order.push_back(WM_QUIT);
-            continue;
-        }
-        order.push_back(m.message);
-        DispatchMessageA(&m);
-    }
-    std::vector<UINT> expected = {WM_USER,      WM_QUIT,  WM_LBUTTONDOWN,
-                                  WM_LBUTTONUP, WM_PAINT, WM_TIMER};
-    EXPECT_EQ(order, expected);
-}
-
-// The front window first, each window before its children, as Wine paints.
-TEST_F(QueueTest, PaintsGoToLiveWindowsFrontFirstEachBeforeItsChildren) {
-    const HWND back = MakeTop("back");
-    const HWND gone = MakeTop("gone");
-    const HWND child = MakeChild(back, kTestClass, 1, 0);
-    const HWND front = MakeTop("front");  // in front of the others
-    DestroyWindow(gone);
-    sim::RunFor(0);
-    std::vector<HWND> painted;
-    for (const Logged& l : Only({WM_PAINT})) painted.push_back(l.window);
-    EXPECT_EQ(painted, (std::vector<HWND>{front, back, child}));
-}
-
+// The ticks of two timers at their moments of the virtual clock.
 TEST_F(QueueTest, TimersTickOnTheVirtualClockWithTheirIdInWParam) {
     HWND w = MakeTop();
     sim::RunFor(0);
@@ -109,6 +37,8 @@ TEST_F(QueueTest, TimersTickOnTheVirtualClockWithTheirIdInWParam) {
     EXPECT_EQ(ticks, expected);
 }
 
+// Stays here: the restarted period is a moment of the virtual clock, which
+// real time under Wine cannot pin.
 TEST_F(QueueTest, SetTimerAgainRestartsThePeriodAndKillTimerStopsIt) {
     HWND w = MakeTop();
     sim::RunFor(0);
@@ -125,6 +55,9 @@ TEST_F(QueueTest, SetTimerAgainRestartsThePeriodAndKillTimerStopsIt) {
     EXPECT_EQ(m.message, WM_USER) << "no tick after KillTimer";
 }
 
+// Stays here: the kept beat is a moment of the virtual clock, which real time
+// under Wine cannot pin (the one tick is QueueTest.ALateTimerGivesOneTick of
+// the conformance suite).
 TEST_F(QueueTest, ALateTimerGivesOneTickAndKeepsItsBeat) {
     HWND w = MakeTop();
     sim::RunFor(0);
@@ -331,21 +264,6 @@ TEST_F(QueueTest, RunForHandlesWhatIsDueAndStopsAtTheQuit) {
     EXPECT_EQ(GetMessageA(&m, 0, 0, 0), FALSE);
     EXPECT_TRUE(sim::RunUntil([] { return Only({WM_TIMER}).size() == 5; }, 100));
     EXPECT_EQ(sim::Now(), 50u);
-}
-
-TEST_F(QueueTest, TranslateMessagePostsTheCharacterOfEnter) {
-    HWND w = MakeTop();
-    sim::RunFor(0);
-    sim::PressEnter();
-    MSG m = Next();
-    ASSERT_EQ(m.message, WM_KEYDOWN);
-    EXPECT_EQ(m.hwnd, w);
-    EXPECT_NE(TranslateMessage(&m), FALSE);
-    m = Next();
-    EXPECT_EQ(m.message, WM_CHAR);
-    EXPECT_EQ(m.wParam, static_cast<WPARAM>('\r'));
-    m = Next();
-    EXPECT_EQ(m.message, WM_KEYUP);
 }
 
 }  // namespace

@@ -28,31 +28,9 @@ NOTIFYICONDATAA Icon(HWND w, UINT id, const char* tip = "tip") {
     return d;
 }
 
-TEST_F(ShellTest, IconsAreKeyedByWindowAndId) {
-    HWND w = MakeTop();
-    NOTIFYICONDATAA one = Icon(w, 1, "Sandglass");
-    EXPECT_TRUE(Shell_NotifyIconA(NIM_ADD, &one));
-    EXPECT_FALSE(Shell_NotifyIconA(NIM_ADD, &one)) << "the same key again";
-    ASSERT_EQ(sim::TrayIcons().size(), 1u);
-    EXPECT_EQ(sim::TrayIcons()[0].tip, "Sandglass");
-    EXPECT_EQ(sim::TrayIcons()[0].icon, 0x1234u);
-    EXPECT_EQ(sim::TrayIcons()[0].callbackMessage, kCallback);
-    NOTIFYICONDATAA two = Icon(w, 2);
-    EXPECT_TRUE(Shell_NotifyIconA(NIM_ADD, &two));
-    EXPECT_EQ(sim::TrayIcons().size(), 2u);
-    NOTIFYICONDATAA del{};
-    del.cbSize = 88;
-    del.hWnd = w;
-    del.uID = 1;
-    EXPECT_TRUE(Shell_NotifyIconA(NIM_DELETE, &del));
-    EXPECT_FALSE(Shell_NotifyIconA(NIM_DELETE, &del)) << "already gone";
-    ASSERT_EQ(sim::TrayIcons().size(), 1u);
-    EXPECT_EQ(sim::TrayIcons()[0].id, 2u);
-    NOTIFYICONDATAA wrongSize = Icon(w, 3);
-    wrongSize.cbSize = 90;
-    EXPECT_FALSE(Shell_NotifyIconA(NIM_ADD, &wrongSize));
-}
-
+// Stays here: the right button, the double click and the hover are played by
+// the simulated shell only; the conformance suite's user gives the left click
+// (ShellTest.AClickOnTheIconComesAsTheCallbackMessage).
 TEST_F(ShellTest, AClickOnAnIconDeliversTheShellsCallbackMessages) {
     HWND w = MakeTop();
     sim::RunFor(0);
@@ -90,6 +68,8 @@ TEST_F(ShellTest, AClickOnAnIconDeliversTheShellsCallbackMessages) {
     EXPECT_FALSE(sim::ClickTrayIcon(w, 2)) << "no such icon";
 }
 
+// Stays here: restarting the shared desktop's shell would disturb the other
+// tests (tests/wine plays it with the real program).
 TEST_F(ShellTest, ARestartedTaskbarLosesTheIconsAndTellsEveryTopLevelWindow) {
     HWND shown = MakeTop("shown");
     HWND hidden = MakeTop("hidden", WS_CAPTION);
@@ -115,6 +95,7 @@ TEST_F(ShellTest, ARestartedTaskbarLosesTheIconsAndTellsEveryTopLevelWindow) {
     EXPECT_EQ(sim::RegisteredMessage("taskbarcreated"), registered) << "names ignore case";
 }
 
+// Stays here: the shared desktop's shell cannot be stopped for one test.
 TEST_F(ShellTest, NoIconCanBeAddedWhileTheTaskbarIsGone) {
     HWND w = MakeTop();
     NOTIFYICONDATAA d = Icon(w, 1);
@@ -124,6 +105,8 @@ TEST_F(ShellTest, NoIconCanBeAddedWhileTheTaskbarIsGone) {
     EXPECT_TRUE(Shell_NotifyIconA(NIM_ADD, &d));
 }
 
+// Stays here: a real ShellExecuteA starts another program; the record is the
+// simulation's.
 TEST_F(ShellTest, ShellExecuteIsRecordedWithEveryArgument) {
     HINSTANCE r = ShellExecuteA(0, "open", "http://example.org/", nullptr, nullptr, SW_SHOWNORMAL);
     EXPECT_GT(r, 32u);
