@@ -15,13 +15,12 @@ namespace {
 
 const char kTaskbarCreatedName[] = "TaskbarCreated";
 const char kTrayTip[] = "Sandglass";
-constexpr DWORD kNotifyIconRecordSize = 88;
 constexpr UINT kTrayFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
 
 NOTIFYICONDATAA EmptyIconRecord() {
     NOTIFYICONDATAA record;
     std::memset(&record, 0, sizeof record);
-    record.cbSize = kNotifyIconRecordSize;
+    record.cbSize = sizeof record;  // the record's first, 88-byte layout (platform.h)
     record.hWnd = program.mainWindow;
     record.uID = kTrayIconId;
     return record;
