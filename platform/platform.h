@@ -228,6 +228,7 @@ constexpr UINT GW_OWNER = 4;
 constexpr UINT GA_ROOT = 2;
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+constexpr UINT SPI_GETWORKAREA = 0x0030;
 constexpr int COLOR_BTNFACE = 15;
 constexpr int VK_RETURN = 0x0D;
 
@@ -277,6 +278,8 @@ int GetWindowTextA(HWND window, char* buffer, int size);
 SHORT GetAsyncKeyState(int key);
 LRESULT SendDlgItemMessageA(HWND window, int id, UINT message, WPARAM wParam, LPARAM lParam);
 int GetSystemMetrics(int index);
+// Only SPI_GETWORKAREA: the primary screen without the taskbar, into a RECT.
+BOOL SystemParametersInfoA(UINT action, UINT param, void* data, UINT winIni);
 BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL GetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax);

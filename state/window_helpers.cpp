@@ -45,6 +45,21 @@ int AddOffset(int position, int offset) {
     return static_cast<int>(moved);
 }
 
+// A window's place along one axis, moved the least so that [low, high) holds
+// it; the far edge gives way first, so that one too large keeps its near edge.
+int KeptInside(int position, std::int64_t size, LONG low, LONG high) {
+    std::int64_t kept = position;
+    if (kept + size > high) kept = high - size;
+    if (kept < low) kept = low;
+    return static_cast<int>(kept);
+}
+
+win::RECT WorkArea() {
+    RECT area{};
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0) != 0) return area;
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
 bool IsText(const ControlRow& c) {
     return std::strcmp(c.className, kStaticClassName) == 0 && c.text[0] != '\0';
 }
@@ -122,10 +137,17 @@ int CentreWindow(HWND window, int dx, int dy) {
     if (screenWidth == 0 || screenHeight == 0) return 0;
     const int x = CentredPosition(screenWidth, rect.left, rect.right);
     const int y = CentredPosition(screenHeight, rect.top, rect.bottom);
-    // A caption above the screen cannot be reached to move the window back.
-    const int top = std::max(0, AddOffset(y, dy));
-    const BOOL moved = SetWindowPos(window, HWND_TOP, AddOffset(x, dx), top, 0, 0, SWP_NOSIZE);
+    const POINT place = KeptInsideWorkArea(AddOffset(x, dx), AddOffset(y, dy),
+                                           static_cast<std::int64_t>(rect.right) - rect.left,
+                                           static_cast<std::int64_t>(rect.bottom) - rect.top);
+    const BOOL moved = SetWindowPos(window, HWND_TOP, place.x, place.y, 0, 0, SWP_NOSIZE);
     return moved != 0 ? 1 : 0;
+}
+
+POINT KeptInsideWorkArea(int x, int y, std::int64_t width, std::int64_t height) {
+    const RECT area = WorkArea();
+    return POINT{KeptInside(x, width, area.left, area.right),
+                 KeptInside(y, height, area.top, area.bottom)};
 }
 
 }  // namespace mikazuki

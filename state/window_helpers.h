@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/platform.h"
 
@@ -65,8 +66,15 @@ void RunCommand(win::WPARAM wParam, const CommandRow (&commands)[N]) {
 void InsertMenuEntry(win::HMENU menu, win::UINT position, win::UINT byPosition, const char* text,
                      win::UINT id, win::HMENU submenu, win::UINT state);
 
-// Centres a window on the screen, then shifts it by (dx, dy), its top never
-// above the screen's; 1 when moved.
+// Where a window of that size whose top-left corner would stand at (x, y)
+// goes instead so that it lies wholly inside the screen's work area, moved as
+// little as needed; one larger than the area keeps its top and left edges in
+// it, where its caption can be reached. The whole screen stands for the work
+// area when the system cannot tell it.
+win::POINT KeptInsideWorkArea(int x, int y, std::int64_t width, std::int64_t height);
+
+// Centres a window on the screen, then shifts it by (dx, dy), kept inside the
+// work area; 1 when moved.
 int CentreWindow(win::HWND window, int dx, int dy);
 
 }  // namespace mikazuki

@@ -88,7 +88,14 @@ void InitMiniWindow() {
     RECT mainRect{};
     GetWindowRect(program.mainWindow, &mainRect);
     CopyMainListEntries();
-    SetWindowPos(program.miniWindow, HWND_TOPMOST, mainRect.left, mainRect.top, 0, 0,
+    // At the main window's corner, unless that would put a part of it off the
+    // work area (the main window moved partly off the screen, say).
+    RECT miniRect{};
+    GetWindowRect(program.miniWindow, &miniRect);
+    const POINT corner = KeptInsideWorkArea(
+        mainRect.left, mainRect.top, static_cast<std::int64_t>(miniRect.right) - miniRect.left,
+        static_cast<std::int64_t>(miniRect.bottom) - miniRect.top);
+    SetWindowPos(program.miniWindow, HWND_TOPMOST, corner.x, corner.y, 0, 0,
                  SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 

@@ -185,6 +185,7 @@ struct Desktop {
 
     int screenWidth = sim::kDefaultScreenWidth;
     int screenHeight = sim::kDefaultScreenHeight;
+    std::optional<RECT> workArea;
     const sim::DpiMetrics* dpi = &sim::kDpiMetrics[0];
     POINT cursor{0, 0};
     bool enterDown = false;

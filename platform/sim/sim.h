@@ -87,6 +87,9 @@ constexpr int kMinimizedWidth = 160;
 constexpr int kMinimizedHeight = 24;
 constexpr int kDefaultScreenWidth = 1024;
 constexpr int kDefaultScreenHeight = 768;
+// The taskbar's strip along the screen's bottom edge, outside the work area
+// unless one is set (Wine's shell desktop at 96 dpi).
+constexpr int kTaskbarHeight = 20;
 // The double-click time (GetDoubleClickTime) of the simulated user.
 constexpr DWORD kDoubleClickTime = 500;
 // Height of one list box or combo box entry, for clicks on an entry.
@@ -139,6 +142,9 @@ struct ProcessExit {
 constexpr int kStockFontHeight = 16;
 void Reset();
 void SetScreenSize(int width, int height);  // 0 makes the metric fail
+// The work area (SPI_GETWORKAREA); until set, the screen less the taskbar's
+// strip, following the screen's size.
+void SetWorkArea(const win::RECT& area);
 // The system dpi (GetDeviceCaps(LOGPIXELSY) of any DC) and the metrics that go
 // with it (kDpiMetrics); a dpi without a row there throws sim::Error. Windows
 // made before keep their size; their insets follow the new metrics.

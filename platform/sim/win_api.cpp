@@ -1,5 +1,6 @@
 // namespace win on the simulated desktop: every entry point records the
 // program's call (name, arguments, result) and then does the work.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -141,6 +142,26 @@ int GetSystemMetrics(int index) {
     if (index == SM_CXSCREEN) return call.Return(D().screenWidth);
     if (index == SM_CYSCREEN) return call.Return(D().screenHeight);
     return call.Return(0);
+}
+
+const Failure<BOOL> kSystemParametersInfoAFailure{"SystemParametersInfoA", FALSE};
+BOOL SystemParametersInfoA(UINT action, UINT param, void* data, UINT winIni) {
+    ApiCall call(kSystemParametersInfoAFailure);
+    call.Int("action", action).Int("param", param).Int("winIni", winIni);
+    if (call.Fail()) return call.Return(kSystemParametersInfoAFailure.value);
+    if (action != SPI_GETWORKAREA) {
+        throw sim::Error("SystemParametersInfoA is modelled for SPI_GETWORKAREA only");
+    }
+    if (!data) return call.Return(FALSE);
+    const Desktop& d = D();
+    const RECT area = d.workArea.value_or(
+        RECT{0, 0, d.screenWidth, std::max(0, d.screenHeight - sim::kTaskbarHeight)});
+    *static_cast<RECT*>(data) = area;
+    call.Out("out.left", area.left);
+    call.Out("out.top", area.top);
+    call.Out("out.right", area.right);
+    call.Out("out.bottom", area.bottom);
+    return call.Return(TRUE);
 }
 
 const Failure<BOOL> kGetWindowRectFailure{"GetWindowRect", FALSE};

@@ -806,6 +806,8 @@ void SetScreenSize(int width, int height) {
     D().screenHeight = height;
 }
 
+void SetWorkArea(const RECT& area) { D().workArea = area; }
+
 void SetSystemDpi(int dpi) {
     for (const DpiMetrics& row : kDpiMetrics) {
         if (row.dpi == dpi) {

@@ -351,6 +351,10 @@ LRESULT SendDlgItemMessageA(HWND window, int id, UINT message, WPARAM wParam, LP
 
 int GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
 
+BOOL SystemParametersInfoA(UINT action, UINT param, void* data, UINT winIni) {
+    return ::SystemParametersInfoA(action, param, data, winIni);
+}
+
 BOOL GetWindowRect(HWND window, RECT* rect) {
     return ::GetWindowRect(Window(window), reinterpret_cast<::RECT*>(rect));
 }

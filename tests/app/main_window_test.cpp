@@ -128,6 +128,8 @@ TEST_F(MainWindowTest, BuildsTheTenControlsInTableOrderEachGivenTheMainFontAtOnc
           {"message", win::BM_SETCHECK},
           {"wParam", win::BST_CHECKED},
           {"lParam", 0}}},
+        // The centred place fits the work area: it stays as it is.
+        {"SystemParametersInfoA", {{"action", win::SPI_GETWORKAREA}}},
         {"SetWindowPos", {{"window", main}, {"x", kMainX}, {"y", kMainY}}},
         {"SetTimer", {{"window", main}, {"id", 0}, {"milliseconds", 10}, {"callback", 0}}},
         {"SetTimer", {{"window", main}, {"id", 1}, {"milliseconds", 100}, {"callback", 0}}},

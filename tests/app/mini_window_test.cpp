@@ -107,6 +107,9 @@ TEST_P(MiniWindowListTest, OpensTopmostAtTheMainCornerWithEveryLabelAndNoneSelec
                                  {"wParam", 0},
                                  {"text", kLabels[i]}}});
         }
+        // Its size, to keep it inside the work area; the main corner fits.
+        expected.push_back({"GetWindowRect", {{"window", program.miniWindow}}});
+        expected.push_back({"SystemParametersInfoA", {{"action", win::SPI_GETWORKAREA}}});
         expected.push_back({"SetWindowPos",
                             {{"window", program.miniWindow},
                              {"insertAfter", win::HWND_TOPMOST},
@@ -118,9 +121,10 @@ TEST_P(MiniWindowListTest, OpensTopmostAtTheMainCornerWithEveryLabelAndNoneSelec
         expected.push_back(
             {"ShowWindow", {{"window", program.miniWindow}, {"command", win::SW_SHOW}}});
         expected.push_back({"EnableWindow", {{"window", main}, {"enable", 0}}});
-        EXPECT_TRUE(
-            sim::MatchCalls(expected, {"SetWindowTextA", "KillTimer", "ShowWindow", "GetWindowRect",
-                                       "SendDlgItemMessageA", "SetWindowPos", "EnableWindow"}));
+        EXPECT_TRUE(sim::MatchCalls(
+            expected,
+            {"SetWindowTextA", "KillTimer", "ShowWindow", "GetWindowRect", "SystemParametersInfoA",
+             "SendDlgItemMessageA", "SetWindowPos", "EnableWindow"}));
         ASSERT_TRUE(sim::ClickCloseBox(program.miniWindow));
     });
     EXPECT_EQ(0, RunWith([] {}));
@@ -148,6 +152,50 @@ TEST_P(MiniWindowListTest, OpensTopmostAtTheMainCornerWithEveryLabelAndNoneSelec
 INSTANTIATE_TEST_SUITE_P(Entries, MiniWindowListTest, ::testing::Values(0, 1, 4),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Captured" + std::to_string(info.param);
+                         });
+
+// The main window moved partly off the screen by the user: the mini window
+// opens at its corner moved back into the work area, and no further.
+struct MiniPlaceRow {
+    const char* name;
+    win::POINT mainCorner;
+    win::POINT miniCorner;
+};
+
+class MiniWindowPlaceTest : public MiniWindowTest,
+                            public ::testing::WithParamInterface<MiniPlaceRow> {};
+
+TEST_P(MiniWindowPlaceTest, OpensAtTheMainCornerKeptInsideTheWorkArea) {
+    const MiniPlaceRow& row = GetParam();
+    win::RECT mini{};
+    sim::At(100, [&] {
+        win::SetWindowPos(MainWindow(), 0, row.mainCorner.x, row.mainCorner.y, 0, 0,
+                          win::SWP_NOSIZE);
+        ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), IDM_MINI_WINDOW));
+    });
+    sim::At(200, [&] {
+        mini = sim::Window(program.miniWindow).rect;
+        ASSERT_TRUE(sim::ClickCloseBox(program.miniWindow));
+    });
+    EXPECT_EQ(0, RunWith([] {}));
+    EXPECT_EQ(row.miniCorner.x, mini.left);
+    EXPECT_EQ(row.miniCorner.y, mini.top);
+    EXPECT_EQ(kMiniWidth, mini.right - mini.left);
+    EXPECT_EQ(kMiniHeight, mini.bottom - mini.top);
+}
+
+constexpr int kWorkAreaBottom = sim::kDefaultScreenHeight - sim::kTaskbarHeight;
+
+INSTANTIATE_TEST_SUITE_P(Places, MiniWindowPlaceTest,
+                         ::testing::Values(MiniPlaceRow{"Inside", {149, 84}, {149, 84}},
+                                           MiniPlaceRow{"LeftAndAbove", {-213, -30}, {0, 0}},
+                                           MiniPlaceRow{"RightAndBelow",
+                                                        {1000, 740},
+                                                        {sim::kDefaultScreenWidth - kMiniWidth,
+                                                         kWorkAreaBottom - kMiniHeight}},
+                                           MiniPlaceRow{"LeftOnly", {-40, 300}, {0, 300}}),
+                         [](const ::testing::TestParamInfo<MiniPlaceRow>& info) {
+                             return info.param.name;
                          });
 
 const ControlRow kMiniControls[] = {

@@ -123,6 +123,19 @@ class ScreenDpiTest : public ProgramTest, public ::testing::WithParamInterface<D
     }
 };
 
+// Along one axis: the doubled offset from the screen's centre is the 96-dpi
+// one scaled (to within the centring's truncation), unless that puts the
+// window's near edge off the screen; then the edge is the screen's.
+void ExpectCentredOrAtTheEdge(const char* axis, int screen, int size, int edge, int was2, int is2) {
+    SCOPED_TRACE(axis);
+    const int centred = (screen + 2 * Scaled(was2 / 2) - size) / 2;
+    if (centred < 0) {
+        EXPECT_EQ(edge, 0) << "centred at " << centred;
+    } else {
+        EXPECT_LE(std::abs(is2 - 2 * Scaled(was2 / 2)), 2) << was2 << " " << is2;
+    }
+}
+
 TEST_P(ScreenDpiTest, EveryWindowControlAndFontIsItsNinetySixDpiSelfScaled) {
     const ProgramRun base = RunAt(kBaseDpi);
     const ProgramRun run = RunAt(GetParam().dpi);
@@ -168,6 +181,11 @@ TEST_P(ScreenDpiTest, EveryWindowControlAndFontIsItsNinetySixDpiSelfScaled) {
         SCOPED_TRACE(is->window.title);
         EXPECT_EQ(Width(is->window.rect), Scaled(Width(was->window.rect)));
         EXPECT_EQ(Height(is->window.rect), Scaled(Height(was->window.rect)));
+        // Wholly on the screen, the taskbar's strip left free.
+        EXPECT_GE(is->window.rect.left, 0);
+        EXPECT_GE(is->window.rect.top, 0);
+        EXPECT_LE(is->window.rect.right, sim::kDefaultScreenWidth);
+        EXPECT_LE(is->window.rect.bottom, sim::kDefaultScreenHeight - sim::kTaskbarHeight);
         const win::RECT client{is->clientOrigin.x, is->clientOrigin.y,
                                is->window.rect.right - sim::kFrameWidth,
                                is->window.rect.bottom - sim::kFrameWidth};
@@ -188,15 +206,11 @@ TEST_P(ScreenDpiTest, EveryWindowControlAndFontIsItsNinetySixDpiSelfScaled) {
         // Twice the offset the program gave, to within the centring's truncation.
         const win::POINT was2 = DoubledOffsetFromScreenCentre(was->window.rect);
         const win::POINT is2 = DoubledOffsetFromScreenCentre(is->window.rect);
-        EXPECT_LE(std::abs(is2.x - 2 * Scaled(was2.x / 2)), 2) << was2.x << " " << is2.x;
-        // Unless that puts its top above the screen's: then at the top.
-        const int centredTop =
-            (sim::kDefaultScreenHeight + 2 * Scaled(was2.y / 2) - Height(is->window.rect)) / 2;
-        if (centredTop < 0) {
-            EXPECT_EQ(is->window.rect.top, 0) << "centred at " << centredTop;
-        } else {
-            EXPECT_LE(std::abs(is2.y - 2 * Scaled(was2.y / 2)), 2) << was2.y << " " << is2.y;
-        }
+        // Unless that puts its left or top edge off the screen: then at that edge.
+        ExpectCentredOrAtTheEdge("x", sim::kDefaultScreenWidth, Width(is->window.rect),
+                                 is->window.rect.left, was2.x, is2.x);
+        ExpectCentredOrAtTheEdge("y", sim::kDefaultScreenHeight, Height(is->window.rect),
+                                 is->window.rect.top, was2.y, is2.y);
     }
 }
 

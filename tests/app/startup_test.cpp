@@ -253,6 +253,8 @@ struct CentreCase {
     int dx, dy;
     int result;
     int x, y;  // where the window's top-left corner ends
+    // The work area; all zero: the desktop's own, the screen less the taskbar's strip.
+    win::RECT workArea{};
 };
 
 class CentreWindowTest : public ::testing::TestWithParam<CentreCase> {
@@ -260,9 +262,10 @@ class CentreWindowTest : public ::testing::TestWithParam<CentreCase> {
     void SetUp() override { sim::Reset(); }
 };
 
-TEST_P(CentreWindowTest, MovesByTheSinglePrecisionStepsOrNotAtAll) {
+TEST_P(CentreWindowTest, MovesByTheSinglePrecisionStepsKeptInsideTheWorkAreaOrNotAtAll) {
     const CentreCase& c = GetParam();
     sim::SetScreenSize(c.screenWidth, c.screenHeight);
+    if (c.workArea.right != 0) sim::SetWorkArea(c.workArea);
     const win::HWND window = sim::AddForeignWindow({"w", c.rect});
     EXPECT_EQ(c.result, CentreWindow(window, c.dx, c.dy));
     const win::RECT now = sim::Window(window).rect;
@@ -272,22 +275,43 @@ TEST_P(CentreWindowTest, MovesByTheSinglePrecisionStepsOrNotAtAll) {
     EXPECT_EQ(c.rect.bottom - c.rect.top, now.bottom - now.top);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CentreWindowTest,
-                         ::testing::Values(
-                             // The main window, wherever it stands, goes to (149, 84).
-                             CentreCase{1024, 768, {0, 0, 425, 300}, -150, -150, 1, 149, 84},
-                             CentreCase{1024, 768, {700, 500, 1125, 800}, -150, -150, 1, 149, 84},
-                             CentreCase{1024, 768, {-300, -40, 125, 260}, -150, -150, 1, 149, 84},
-                             // Truncated toward zero: -1.5 gives -1.
-                             CentreCase{1024, 768, {0, 0, 1027, 100}, 0, 0, 1, -1, 334},
-                             // The About window: centred, 100 pixels up.
-                             CentreCase{1024, 768, {26, 26, 376, 177}, 0, -100, 1, 337, 208},
-                             // The main window at 144 dpi on a small screen: its top
-                             // stops at the screen's, its x stays.
-                             CentreCase{1024, 768, {0, 0, 637, 450}, -225, -225, 1, -32, 0},
-                             // A failing metric moves nothing.
-                             CentreCase{0, 768, {10, 20, 435, 320}, -150, -150, 0, 10, 20},
-                             CentreCase{1024, 0, {10, 20, 435, 320}, -150, -150, 0, 10, 20}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CentreWindowTest,
+    ::testing::Values(
+        // The main window, wherever it stands, goes to (149, 84).
+        CentreCase{1024, 768, {0, 0, 425, 300}, -150, -150, 1, 149, 84},
+        CentreCase{1024, 768, {700, 500, 1125, 800}, -150, -150, 1, 149, 84},
+        CentreCase{1024, 768, {-300, -40, 125, 260}, -150, -150, 1, 149, 84},
+        // Truncated toward zero: -1.5 gives -1, which a screen as wide as the
+        // window's work area takes back to 0.
+        CentreCase{1024, 768, {0, 0, 1027, 100}, 0, 0, 1, -1, 334, {-8, 0, 1100, 748}},
+        CentreCase{1024, 768, {0, 0, 1027, 100}, 0, 0, 1, 0, 334},
+        // The About window: centred, 100 pixels up.
+        CentreCase{1024, 768, {26, 26, 376, 177}, 0, -100, 1, 337, 208},
+        // The main window at 144 and at 192 dpi on a small screen: moved right
+        // and down to the work area's corner, no further.
+        CentreCase{1024, 768, {0, 0, 637, 450}, -225, -225, 1, 0, 0},
+        CentreCase{1024, 768, {0, 0, 850, 600}, -300, -300, 1, 0, 0},
+        // A taskbar on the left or at the top: the area's edge, not the screen's.
+        CentreCase{1024, 768, {0, 0, 637, 450}, -225, -225, 1, 62, 0, {62, 0, 1024, 768}},
+        CentreCase{1024, 768, {0, 0, 637, 450}, -225, -225, 1, 0, 40, {0, 40, 1024, 768}},
+        // Pushed past the right and bottom edges: moved back inside.
+        CentreCase{1024, 768, {0, 0, 425, 300}, 500, 400, 1, 599, 448},
+        // Larger than the area: its left and top edges stay in it.
+        CentreCase{800, 600, {0, 0, 1000, 700}, 0, 0, 1, 0, 0},
+        // A failing metric moves nothing.
+        CentreCase{0, 768, {10, 20, 435, 320}, -150, -150, 0, 10, 20},
+        CentreCase{1024, 0, {10, 20, 435, 320}, -150, -150, 0, 10, 20}));
+
+TEST_F(StartupTest, CentreWindowKeepsToTheScreenWhenTheWorkAreaIsNotGiven) {
+    // The main window at 192 dpi pushed down and right: the screen's edges hold it.
+    const win::HWND window = sim::AddForeignWindow({"w", {0, 0, 850, 600}});
+    sim::FailCall("SystemParametersInfoA");
+    EXPECT_EQ(1, CentreWindow(window, 300, 300));
+    const win::RECT now = sim::Window(window).rect;
+    EXPECT_EQ(1024 - 850, now.left);
+    EXPECT_EQ(768 - 600, now.top);
+}
 
 TEST_F(StartupTest, CentreWindowGivesZeroWhenTheMoveFails) {
     const win::HWND window = sim::AddForeignWindow({"w", {0, 0, 100, 100}});

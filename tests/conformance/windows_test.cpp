@@ -263,6 +263,30 @@ TEST_F(WindowsTest, SetWindowPosShowsAHiddenWindowWithItsPositionMessages) {
 
 // HWND_TOPMOST puts a window in the band of topmost windows, which no other
 // window passes with HWND_TOP; HWND_NOTOPMOST takes it out again.
+// The program keeps its windows inside the work area: a part of the screen,
+// the taskbar left out where it stands along an edge.
+TEST_F(WindowsTest, TheWorkAreaIsAPartOfTheScreen) {
+    RECT area{};
+    ASSERT_NE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0), FALSE);
+    EXPECT_GE(area.left, 0);
+    EXPECT_GE(area.top, 0);
+    EXPECT_LE(area.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(area.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_LT(area.left, area.right);
+    EXPECT_LT(area.top, area.bottom);
+    // A window moved past its corner is not pulled back: the program places its own.
+    const HWND w = CreateWindowExA(0, kTestClass, "w", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0,
+                                   0, 200, 100, 0, 0, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(w, 0u);
+    ASSERT_NE(SetWindowPos(w, HWND_TOP, area.right - 50, area.bottom - 20, 0, 0, SWP_NOSIZE),
+              FALSE);
+    RECT r{};
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, area.right - 50);
+    EXPECT_EQ(r.top, area.bottom - 20);
+    DestroyWindow(w);
+}
+
 TEST_F(WindowsTest, TopmostWindowsStayInFrontOfTheOthers) {
     const HWND mini = MakeTop("topmost", kTopStyle, 0, kBackPlace);
     const HWND other = MakeTop("other", kTopStyle, 0, kFrontPlace);
