@@ -794,8 +794,12 @@ def make_pictures():
     pictures += [('banner', 1.0), ('banner', 1.5)]
     # The biggest first, so that they do not wait for a free worker.
     order = sorted(range(len(pictures)), key=lambda n: -picture_area(pictures[n]))
-    with concurrent.futures.ProcessPoolExecutor() as pool:
-        drawn = dict(zip(order, pool.map(draw_picture, [pictures[n] for n in order])))
+    try:
+        with concurrent.futures.ProcessPoolExecutor() as pool:
+            drawn = dict(zip(order, pool.map(draw_picture, [pictures[n] for n in order])))
+    except (OSError, NotImplementedError):
+        # No worker processes here (a system without the semaphores they need): one by one.
+        drawn = {n: draw_picture(pictures[n]) for n in order}
     canvases = [drawn[n] for n in range(len(pictures))]
     count = len(ICON_SIDES)
     return canvases[:count], canvases[count:2 * count], canvases[-2], canvases[-1]
