@@ -42,7 +42,7 @@ void EnterTrayMode() {
     NOTIFYICONDATAA record = EmptyIconRecord();
     record.uFlags = kTrayFlags;
     record.uCallbackMessage = kTrayCallbackMessage;
-    record.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TRAY));
+    record.hIcon = program.trayIcon;  // loaded at the small-icon size with the shared resources
     std::memcpy(record.szTip, kTrayTip, sizeof kTrayTip);
     Shell_NotifyIconA(NIM_ADD, &record);
     SetWindowPos(program.mainWindow, HWND_TOP, 0, 0, 0, 0,

@@ -228,6 +228,8 @@ constexpr UINT GW_OWNER = 4;
 constexpr UINT GA_ROOT = 2;
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXSMICON = 49;
+constexpr int SM_CYSMICON = 50;
 constexpr UINT SPI_GETWORKAREA = 0x0030;
 constexpr int COLOR_BTNFACE = 15;
 constexpr int VK_RETURN = 0x0D;
@@ -265,6 +267,8 @@ constexpr WPARAM ICON_SMALL = 0;
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr int LOGPIXELSY = 90;
 constexpr int HALFTONE = 4;
+
+constexpr UINT IMAGE_ICON = 1;
 
 constexpr WORD IDI_APPLICATION = 32512;
 constexpr WORD IDI_WINLOGO = 32517;
@@ -314,6 +318,12 @@ BOOL InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA
 BOOL SetMenu(HWND window, HMENU menu);
 BOOL DestroyMenu(HMENU menu);
 HICON LoadIconA(HINSTANCE instance, const char* name);
+// An icon of the module's icon group at the size asked, from the group's image
+// nearest to it; without LR_SHARED (flags 0) a new icon each call, freed by
+// DestroyIcon. The program loads no other type than IMAGE_ICON.
+HICON LoadImageA(HINSTANCE instance, const char* name, UINT type, int width, int height,
+                 UINT flags);
+BOOL DestroyIcon(HICON icon);
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name);
 HBITMAP LoadBitmapA(HINSTANCE instance, const char* name);
 DWORD GetSysColor(int index);

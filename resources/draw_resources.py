@@ -1,20 +1,25 @@
 #!/usr/bin/env python3
 """Draws Mikazuki's pictures and writes them in the forms the .rc file expects.
 
-  mikazuki_tray.ico  one 64 x 64 24-bit image: the mascot with a raised index finger
-  mikazuki.ico       one 32 x 32 24-bit image: the mascot, head and shoulders
+  mikazuki_tray.ico  the tray icon: the mascot with a raised index finger
+  mikazuki.ico       the windows' icon: the mascot, head and shoulders
   banner.bmp         200 x 40, 8 bits per pixel with a palette: the About window's banner
   banner_large.bmp   the same drawing at 1.5 times the scale, 300 x 60, for screens above 96 dpi
+
+Each icon holds 16, 20, 24, 32, 40, 48, 64 and 256 px images of its picture: below 32 px
+drawn for their size (closer in, no fine lines, a plainer face) and stored with 24 bits per
+pixel, 32 to 64 px with a 256-colour palette, 256 px as a PNG with its alpha.
 
 Every shape is a signed distance function (negative inside, in drawing units), so edges
 are anti-aliased from the distance itself. Only the standard library is used and the
 output is the same byte for byte on every run.
 
-  draw_resources.py OUTDIR               write the three files
+  draw_resources.py OUTDIR               write the four files
   draw_resources.py OUTDIR --preview N   also write PNG previews enlarged N times
 """
 
 import argparse
+import concurrent.futures
 import math
 import os
 import struct
@@ -175,11 +180,24 @@ def vertical(top_colour, bottom_colour, y0, y1):
     return lambda x, y: mix(ta, tb, max(0.0, min(1.0, (y - y0) / (y1 - y0))))
 
 
+# Side in pixels of the blocks paint() decides at once where a shape is far from its edge.
+BLOCK = 8
+
+# The sides of every icon group's images: what Windows asks for at 100 to 250 % (the small
+# icon 16 to 40, the large 32 to 64) and Explorer's biggest view.
+ICON_SIDES = (16, 20, 24, 32, 40, 48, 64, 256)
+# Below it an image is drawn for its size; from it on it is stored as PNG.
+SMALL_SIDE = 32
+PNG_SIDE = 256
+
+
 class Canvas:
     def __init__(self, width, height, scale=1.0, ox=0.0, oy=0.0, line=1.0):
         self.width, self.height = width, height
         self.scale, self.ox, self.oy = scale, ox, oy
         self.line = line  # outline width in pixels
+        # An icon below 32 px is drawn for its size: no fine lines, a plainer face.
+        self.small = False
         self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]
 
     def paint(self, shape, colour, opacity=1.0, soft=1.0):
@@ -192,21 +210,33 @@ class Canvas:
         j0 = max(0, int(math.floor(y0 * s + self.oy - pad)))
         j1 = min(self.height, int(math.ceil(y1 * s + self.oy + pad)))
         fixed = None if callable(colour) else (rgb(colour) if isinstance(colour, str) else colour)
-        for j in range(j0, j1):
-            v = (j + 0.5 - self.oy) / s
-            for i in range(i0, i1):
-                u = (i + 0.5 - self.ox) / s
-                cover = 0.5 - f(u, v) * s / soft
-                if cover <= 0.0:
+        # A block whose middle lies farther from the edge than its pixels reach (twice over:
+        # the distances of ellipses and combined shapes are estimates) is wholly outside or
+        # wholly inside, and one evaluation decides all its pixels.
+        reach = 2.0 * (BLOCK * 0.75 + soft / 2.0)
+        for bj in range(j0, j1, BLOCK):
+            je = min(j1, bj + BLOCK)
+            for bi in range(i0, i1, BLOCK):
+                ie = min(i1, bi + BLOCK)
+                middle = f(((bi + ie) / 2.0 - self.ox) / s, ((bj + je) / 2.0 - self.oy) / s) * s
+                if middle > reach:
                     continue
-                a = min(1.0, cover) * opacity
-                c = fixed if fixed is not None else colour(u, v)
-                p = self.px[j * self.width + i]
-                k = 1.0 - a
-                p[0] = c[0] * a + p[0] * k
-                p[1] = c[1] * a + p[1] * k
-                p[2] = c[2] * a + p[2] * k
-                p[3] = a + p[3] * k
+                whole = middle < -reach
+                for j in range(bj, je):
+                    v = (j + 0.5 - self.oy) / s
+                    for i in range(bi, ie):
+                        u = (i + 0.5 - self.ox) / s
+                        cover = 1.0 if whole else 0.5 - f(u, v) * s / soft
+                        if cover <= 0.0:
+                            continue
+                        a = min(1.0, cover) * opacity
+                        c = fixed if fixed is not None else colour(u, v)
+                        p = self.px[j * self.width + i]
+                        k = 1.0 - a
+                        p[0] = c[0] * a + p[0] * k
+                        p[1] = c[1] * a + p[1] * k
+                        p[2] = c[2] * a + p[2] * k
+                        p[3] = a + p[3] * k
 
     def draw(self, shape, fill, line_colour=None, width=None):
         """Fills the shape, then strokes its edge (centred on it) in the line colour."""
@@ -216,6 +246,10 @@ class Canvas:
             f, (x0, y0, x1, y1) = shape
             edge = (lambda x, y: abs(f(x, y)) - w / 2, (x0 - w, y0 - w, x1 + w, y1 + w))
             self.paint(edge, line_colour)
+
+    def units(self, amount, least_pixels):
+        """amount drawing units, but at least least_pixels on this canvas."""
+        return max(amount, least_pixels / self.scale)
 
     def pixel(self, i, j):
         """The straight (not premultiplied) colour as 8-bit RGB, and the alpha."""
@@ -269,7 +303,8 @@ def draw_body(cv):
     neck = polygon([(x - 5, 38), (x + 5, 38), (x + 5.5, 50), (x - 5.5, 50)])
     cv.draw(neck, SKIN, SKIN_LINE)
     # The chin's shadow on the neck.
-    cv.paint(intersect(neck, ellipse(x, 40.5, 7, 4)), SKIN_SHADE)
+    if not cv.small:
+        cv.paint(intersect(neck, ellipse(x, 40.5, 7, 4)), SKIN_SHADE)
     body = blob([(x - 6, 47.5), (x + 6, 47.5), (x + 16, 50.5), (x + 23, 56), (x + 26, 66, 0),
                  (x - 26, 66, 0), (x - 23, 56), (x - 16, 50.5)])
     cv.draw(body, CLOTH, CLOTH_LINE)
@@ -278,8 +313,9 @@ def draw_body(cv):
     collar = polygon([(x - 16, 50.2), (x - 6.5, 47.6), (x, 57.5), (x + 6.5, 47.6), (x + 16, 50.2),
                       (x + 9, 56), (x, 64), (x - 9, 56)])
     cv.draw(intersect(collar, grow(body, -0.3)), COLLAR, CLOTH_LINE)
-    cv.paint(intersect(polyline([(x - 12.5, 52.5), (x - 5, 59.5)], 0.45), collar), WHITE, 0.9)
-    cv.paint(intersect(polyline([(x + 12.5, 52.5), (x + 5, 59.5)], 0.45), collar), WHITE, 0.9)
+    if not cv.small:
+        cv.paint(intersect(polyline([(x - 12.5, 52.5), (x - 5, 59.5)], 0.45), collar), WHITE, 0.9)
+        cv.paint(intersect(polyline([(x + 12.5, 52.5), (x + 5, 59.5)], 0.45), collar), WHITE, 0.9)
     # The ribbon knot where the collar meets.
     left = polygon([(x - 0.5, 57.5), (x - 6, 55), (x - 6.5, 60.5)])
     right = polygon([(x + 0.5, 57.5), (x + 6, 55), (x + 6.5, 60.5)])
@@ -310,11 +346,15 @@ def draw_face(cv, large):
         cv.draw(mouth, MOUTH, SKIN_LINE, 0.6)
         cv.paint(intersect(mouth, ellipse(x, 41.3, 1.7, 0.9)), TONGUE)
     else:
-        cv.paint(polyline(arc_points(x, 38.2, 1.8, 30, 150, 6), 0.5), MOUTH)
+        cv.paint(polyline(arc_points(x, 38.2, 1.8, 30, 150, 6), cv.units(0.5, 0.4) if cv.small else 0.5),
+                 MOUTH)
 
 
 def draw_eye(cv, ex, ey, side, large):
     """One eye; side is -1 for the eye on the viewer's left, +1 for the other."""
+    if cv.small:
+        draw_small_eye(cv, ex, ey, side)
+        return
     white = ellipse(ex, ey + 0.2, 3.3, 3.8)
     cv.paint(white, WHITE)
     iris = ellipse(ex - side * 0.2, ey + 0.5, 2.6, 3.5)
@@ -335,6 +375,18 @@ def draw_eye(cv, ex, ey, side, large):
         cv.paint(circle(ex + 0.9, ey + 1.9, 0.45), WHITE, 0.9)
 
 
+def draw_small_eye(cv, ex, ey, side):
+    """The eye of an icon of a few pixels: a dark lash line at least half a pixel thick
+    over one amber iris with its pupil, and one highlight."""
+    cv.paint(ellipse(ex, ey + 0.2, 3.3, 3.8), WHITE)
+    cv.paint(ellipse(ex - side * 0.2, ey + 0.6, 2.7, 3.4), vertical(IRIS_TOP, IRIS_BOTTOM, ey - 2, ey + 4))
+    cv.paint(ellipse(ex - side * 0.2, ey + 0.4, 1.4, 2.0), PUPIL)
+    lash = spline([(ex - side * 3.6, ey - 1.4), (ex - side * 0.6, ey - 3.6),
+                   (ex + side * 2.8, ey - 3.3), (ex + side * 4.2, ey - 1.4)], False, 6)
+    cv.paint(polyline(lash, cv.units(0.9, 0.3)), EYE_LINE)
+    cv.paint(circle(ex - side * 0.9 - 0.6, ey - 0.9, 1.3), WHITE)
+
+
 def draw_front_hair(cv):
     x = HEAD_X
     # Bangs: the top of the head down to the brows, ending in pointed strands.
@@ -351,6 +403,8 @@ def draw_front_hair(cv):
                      (x + side * 16.0, 49.5, 0), (x + side * 14.4, 41), (x + side * 13.3, 31)], 8)
         cv.draw(lock, HAIR, HAIR_LINE)
     # The ring of light on the crown, and a few strand lines.
+    if cv.small:
+        return
     ring = subtract(ellipse(x, 15.5, 14.5, 8.5), ellipse(x, 17.4, 13.5, 8.2))
     cv.paint(intersect(ring, grow(bangs, -0.6)), '#a9b6ff', 0.8)
     for sx, sy, tx, ty in ((x - 7, 12, x - 8.5, 20.5), (x + 6, 11, x + 7.5, 19.5),
@@ -377,7 +431,7 @@ def draw_hand(cv):
                  (hx + 1.5, 52.0), (hx - 4.4, 52.0), (hx - 6.2, 47)], 8)
     cv.draw(fist, SKIN, SKIN_LINE)
     # Folded fingers and the thumb lying over them.
-    for k in range(2):
+    for k in range(0 if cv.small else 2):
         y = 44.4 + k * 2.7
         cv.paint(polyline([(hx + 1.4, y), (hx + 5.4, y + 0.3)], 0.3), SKIN_LINE, 0.8)
     thumb = polyline([(hx - 4.4, 48.2), (hx - 0.7, 46.0), (hx + 1.8, 46.2)], 1.35)
@@ -490,31 +544,69 @@ def draw_banner(cv):
 # File formats.
 
 
-def icon_file(cv):
-    """An .ico with one image: 24-bit XOR bitmap and a 1-bit AND mask, bottom row first."""
+def icon_image(cv, bits):
+    """One image of an .ico, 24 or 8 bits per pixel (a palette of 255 colours and black), with
+    its 1-bit AND mask; bottom row first. A transparent pixel is black in the colour bitmap,
+    so that it leaves the screen as it is."""
     w, h = cv.width, cv.height
-    xor_row = (w * 3 + 3) // 4 * 4
+    pixels = [cv.pixel(i, j) for j in range(h) for i in range(w)]
+    opaque = [a >= 0.5 for _, a in pixels]
+    if bits == 8:
+        counts = {}
+        for (colour, _), shown in zip(pixels, opaque):
+            if shown:
+                counts[colour] = counts.get(colour, 0) + 1
+        palette, nearest = palette_of(counts, 255)
+        palette = [(0, 0, 0)] + palette
+        table = palette_table(palette)
+    else:
+        table = b''
+    colour_row = (w * bits // 8 + 3) // 4 * 4
     and_row = ((w + 31) // 32) * 4
     xor = bytearray()
     mask = bytearray()
     for j in range(h - 1, -1, -1):
         row = bytearray()
-        bits = bytearray(and_row)
+        bits_row = bytearray(and_row)
         for i in range(w):
-            (r, g, b), a = cv.pixel(i, j)
-            if a >= 0.5:
-                row += bytes((b, g, r))
+            colour, _ = pixels[j * w + i]
+            if not opaque[j * w + i]:
+                row += bytes(bits // 8)
+                bits_row[i // 8] |= 0x80 >> (i % 8)
+            elif bits == 8:
+                row.append(1 + nearest[colour])
             else:
-                row += b'\0\0\0'  # transparent: black, so the XOR leaves the screen as it is
-                bits[i // 8] |= 0x80 >> (i % 8)
-        row += b'\0' * (xor_row - len(row))
+                row += bytes((colour[2], colour[1], colour[0]))
+        row += b'\0' * (colour_row - len(row))
         xor += row
-        mask += bits
-    header = struct.pack('<IiiHHIIiiII', 40, w, h * 2, 1, 24, 0, len(xor) + len(mask), 0, 0, 0, 0)
-    image = header + xor + mask
-    directory = struct.pack('<HHH', 0, 1, 1)
-    entry = struct.pack('<BBBBHHII', w % 256, h % 256, 0, 0, 1, 24, len(image), 6 + 16)
-    return directory + entry + image
+        mask += bits_row
+    header = struct.pack('<IiiHHIIiiII', 40, w, h * 2, 1, bits, 0, len(xor) + len(mask), 0, 0,
+                         256 if bits == 8 else 0, 0)
+    return header + table + xor + mask
+
+
+def icon_bits(side):
+    """Bits per pixel of an icon image of the side: a 256-colour palette costs 1 KB, more than
+    it saves below SMALL_SIDE; from PNG_SIDE on the image is a 32-bit PNG."""
+    if side >= PNG_SIDE:
+        return 32
+    return 24 if side < SMALL_SIDE else 8
+
+
+def icon_file(canvases):
+    """An .ico of the canvases in their order: each below PNG_SIDE as icon_image(), the others
+    as a PNG with its alpha (which Windows takes from Vista on, and which keeps 256 px small)."""
+    images = []
+    for cv in canvases:
+        bits = icon_bits(cv.width)
+        images.append((bits, png_image(cv) if bits == 32 else icon_image(cv, bits)))
+    out = struct.pack('<HHH', 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for cv, (bits, image) in zip(canvases, images):
+        out += struct.pack('<BBBBHHII', cv.width % 256, cv.height % 256, 0, 0, 1, bits,
+                           len(image), offset)
+        offset += len(image)
+    return out + b''.join(image for _, image in images)
 
 
 def median_cut(colours, count):
@@ -556,6 +648,32 @@ def nearest_entries(colours, palette):
             for c in colours}
 
 
+def palette_of(counts, size):
+    """A palette of at most `size` entries for the {colour: pixel count}, and {colour: index}."""
+    if len(counts) <= size:
+        palette = sorted(counts)
+        return palette, nearest_entries(counts, palette)
+    palette = median_cut(counts, size)
+    # One pass of moving each entry to the mean of the colours it stands for
+    # pulls in the rare colours (eye details) that the boxes averaged away.
+    nearest = nearest_entries(counts, palette)
+    sums = [[0, 0, 0, 0] for _ in palette]
+    for colour, k in counts.items():
+        acc = sums[nearest[colour]]
+        for a in range(3):
+            acc[a] += colour[a] * k
+        acc[3] += k
+    palette = [tuple(int(round(acc[a] / acc[3])) for a in range(3)) if acc[3] else old
+               for acc, old in zip(sums, palette)]
+    return palette, nearest_entries(counts, palette)
+
+
+def palette_table(palette):
+    """The palette as a BITMAPINFO's 256 RGBQUADs."""
+    table = b''.join(bytes((b, g, r, 0)) for r, g, b in palette)
+    return table + b'\0' * (4 * 256 - len(table))
+
+
 def bitmap_file(cv):
     """An 8-bit palette .bmp of the canvas (opaque), bottom row first."""
     w, h = cv.width, cv.height
@@ -563,77 +681,128 @@ def bitmap_file(cv):
     counts = {}
     for p in pixels:
         counts[p] = counts.get(p, 0) + 1
-    if len(counts) <= 256:
-        palette = sorted(counts)
-        nearest = nearest_entries(counts, palette)
-    else:
-        palette = median_cut(counts, 256)
-        # One pass of moving each entry to the mean of the colours it stands for
-        # pulls in the rare colours (eye details) that the boxes averaged away.
-        nearest = nearest_entries(counts, palette)
-        sums = [[0, 0, 0, 0] for _ in palette]
-        for colour, k in counts.items():
-            acc = sums[nearest[colour]]
-            for a in range(3):
-                acc[a] += colour[a] * k
-            acc[3] += k
-        palette = [tuple(int(round(acc[a] / acc[3])) for a in range(3)) if acc[3] else old
-                   for acc, old in zip(sums, palette)]
-        nearest = nearest_entries(counts, palette)
+    palette, nearest = palette_of(counts, 256)
     row_size = (w + 3) // 4 * 4
     data = bytearray()
     for j in range(h - 1, -1, -1):
         row = bytes(nearest[pixels[j * w + i]] for i in range(w))
         data += row + b'\0' * (row_size - w)
-    table = b''.join(bytes((b, g, r, 0)) for r, g, b in palette)
-    table += b'\0' * (4 * 256 - len(table))
+    table = palette_table(palette)
     offset = 14 + 40 + len(table)
     info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 8, 0, len(data), 2835, 2835, 256, 0)
     head = struct.pack('<2sIHHI', b'BM', offset + len(data), 0, 0, offset)
     return head + info + table + data
 
 
+def png_chunk(kind, body):
+    return (struct.pack('>I', len(body)) + kind + body +
+            struct.pack('>I', zlib.crc32(kind + body) & 0xffffffff))
+
+
+def png_bytes(width, height, colour_type, rows):
+    """A PNG of 8-bit channels from its scanlines, each unfiltered: the pictures' flat
+    colours deflate better so than with any of PNG's filters."""
+    raw = b''.join(b'\0' + bytes(row) for row in rows)
+    ihdr = struct.pack('>IIBBBBB', width, height, 8, colour_type, 0, 0, 0)
+    return (b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', ihdr) +
+            png_chunk(b'IDAT', zlib.compress(raw, 9)) + png_chunk(b'IEND', b''))
+
+
+def png_image(cv):
+    """The canvas as an RGBA PNG, its straight colours with their alpha."""
+    rows = []
+    for j in range(cv.height):
+        row = bytearray()
+        for i in range(cv.width):
+            (r, g, b), a = cv.pixel(i, j)
+            alpha = int(round(a * 255))
+            row += bytes((r, g, b, alpha)) if alpha else b'\0\0\0\0'
+        rows.append(row)
+    return png_bytes(cv.width, cv.height, 6, rows)
+
+
 def png_file(cv, zoom, backdrop):
     """A preview of the canvas over a backdrop colour, each pixel a zoom x zoom block."""
-    w, h = cv.width, cv.height
     back = rgb(backdrop)
-    raw = bytearray()
-    for j in range(h):
+    rows = []
+    for j in range(cv.height):
         line = bytearray()
-        for i in range(w):
+        for i in range(cv.width):
             (r, g, b), a = cv.pixel(i, j)
             if a < 0.5:
                 r, g, b = (int(c * 255) for c in back)
             line += bytes((r, g, b)) * zoom
-        for _ in range(zoom):
-            raw += b'\0' + line
-
-    def chunk(kind, body):
-        return (struct.pack('>I', len(body)) + kind + body +
-                struct.pack('>I', zlib.crc32(kind + body) & 0xffffffff))
-
-    ihdr = struct.pack('>IIBBBBB', w * zoom, h * zoom, 8, 2, 0, 0, 0)
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', ihdr) + chunk(b'IDAT', zlib.compress(bytes(raw), 9))
-            + chunk(b'IEND', b''))
+        rows.extend([line] * zoom)
+    return png_bytes(cv.width * zoom, cv.height * zoom, 2, rows)
 
 
 # ---------------------------------------------------------------------------
 
 
+def outline(side):
+    """The outline's width in pixels for an icon of the side: 0.9 px at 64, thicker above and
+    not thinner than 0.75 px below."""
+    return min(2.4, max(0.75, 0.9 * side / 64.0))
+
+
+def tray_icon(side):
+    """The mascot with her raised finger; below SMALL_SIDE closer in, to the head and the hand."""
+    left, top, span = (9.0, 3.0, 51.0) if side < SMALL_SIDE else (0.0, 0.0, 64.0)
+    scale = side / span
+    cv = Canvas(side, side, scale, -left * scale, -top * scale, outline(side))
+    cv.small = side < SMALL_SIDE
+    draw_mascot(cv, True)
+    return cv
+
+
+def window_icon(side):
+    """The mascot's head and shoulders; below SMALL_SIDE her head alone."""
+    if side < SMALL_SIDE:
+        span, top = 42.0, 4.0
+    else:
+        span, top = 52.0, 1.2 * 52.0 / 32.0
+    scale = side / span
+    cv = Canvas(side, side, scale, side / 2.0 - HEAD_X * scale, -top * scale, outline(side))
+    cv.small = side < SMALL_SIDE
+    draw_mascot(cv, False)
+    return cv
+
+
+def draw_picture(picture):
+    """One picture by its name and side: ('tray', side), ('window', side) or ('banner', scale)."""
+    kind, size = picture
+    if kind == 'tray':
+        return tray_icon(size)
+    if kind == 'window':
+        return window_icon(size)
+    cv = Canvas(int(200 * size), int(40 * size), size)
+    draw_banner(cv)
+    return cv
+
+
+def picture_area(picture):
+    kind, size = picture
+    return 200 * 40 * size * size if kind == 'banner' else size * size
+
+
 def make_pictures():
-    tray = Canvas(64, 64, 1.0, 0.0, 0.0, 0.9)
-    draw_mascot(tray, True)
-    # The small icon: the same drawing without the hand, closer in.
-    small_scale = 32.0 / 52.0
-    small = Canvas(32, 32, small_scale, 16 - HEAD_X * small_scale, -1.2, 0.75)
-    draw_mascot(small, False)
-    banner = Canvas(200, 40)
-    draw_banner(banner)
-    # Drawn afresh at 1.5 times the scale (the 144 dpi size): screens above 96 dpi get sharp
-    # edges, not enlarged pixels. Twice the scale would take 14 KB more of the exe.
-    banner_large = Canvas(300, 60, 1.5)
-    draw_banner(banner_large)
-    return tray, small, banner, banner_large
+    """The two icon groups' images and both banners, drawn side by side in worker processes
+    (each picture alone: the same bytes as drawn one after the other)."""
+    pictures = [('tray', side) for side in ICON_SIDES] + [('window', side) for side in ICON_SIDES]
+    # The banner at 1.5 times the scale (the 144 dpi size) is drawn afresh: screens above 96 dpi
+    # get sharp edges, not enlarged pixels. Twice the scale would take 14 KB more of the exe.
+    pictures += [('banner', 1.0), ('banner', 1.5)]
+    # The biggest first, so that they do not wait for a free worker.
+    order = sorted(range(len(pictures)), key=lambda n: -picture_area(pictures[n]))
+    try:
+        with concurrent.futures.ProcessPoolExecutor() as pool:
+            drawn = dict(zip(order, pool.map(draw_picture, [pictures[n] for n in order])))
+    except (OSError, NotImplementedError):
+        # No worker processes here (a system without the semaphores they need): one by one.
+        drawn = {n: draw_picture(pictures[n]) for n in order}
+    canvases = [drawn[n] for n in range(len(pictures))]
+    count = len(ICON_SIDES)
+    return canvases[:count], canvases[count:2 * count], canvases[-2], canvases[-1]
 
 
 def main():
@@ -642,11 +811,11 @@ def main():
     parser.add_argument('--preview', type=int, metavar='ZOOM', default=0,
                         help='also write PNG previews enlarged ZOOM times')
     args = parser.parse_args()
-    tray, small, banner, banner_large = make_pictures()
+    tray, window, banner, banner_large = make_pictures()
     os.makedirs(args.outdir, exist_ok=True)
     outputs = {
         'mikazuki_tray.ico': icon_file(tray),
-        'mikazuki.ico': icon_file(small),
+        'mikazuki.ico': icon_file(window),
         'banner.bmp': bitmap_file(banner),
         'banner_large.bmp': bitmap_file(banner_large),
     }
@@ -654,8 +823,10 @@ def main():
         with open(os.path.join(args.outdir, name), 'wb') as f:
             f.write(data)
     if args.preview:
-        for name, cv in (('tray', tray), ('small', small), ('banner', banner),
-                         ('banner_large', banner_large)):
+        previews = [('tray_%d' % cv.width, cv) for cv in tray]
+        previews += [('window_%d' % cv.width, cv) for cv in window]
+        previews += [('banner', banner), ('banner_large', banner_large)]
+        for name, cv in previews:
             for backdrop, tag in (('#f0f0f0', 'light'), ('#202020', 'dark')):
                 with open(os.path.join(args.outdir, 'preview_%s_%s.png' % (name, tag)), 'wb') as f:
                     f.write(png_file(cv, args.preview, backdrop))

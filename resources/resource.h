@@ -3,8 +3,8 @@
 
 /* Resources. */
 #define IDB_BANNER 101       /* About window banner, 200 x 40, 8 bpp */
-#define IDI_TRAY 102         /* tray icon, one 64 x 64 image */
-#define IDI_MIKAZUKI 103     /* class and About window icon, one 32 x 32 image */
+#define IDI_TRAY 102         /* tray icon, 16 to 256 px (draw_resources.py) */
+#define IDI_MIKAZUKI 103     /* class and About window icon, 16 to 256 px */
 #define IDB_BANNER_LARGE 104 /* the banner drawn at 1.5 times the size, 300 x 60, 8 bpp */
 
 /* Main window controls. */

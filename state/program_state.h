@@ -23,6 +23,10 @@ struct ProgramState {
     win::HMENU menuBar = 0;
     win::HMENU aboutPopup = 0;
     win::HMENU windowPopup = 0;
+    // The icon groups at the small-icon size of the screen's dpi: the windows'
+    // (the main class's small icon) and the tray's.
+    win::HICON smallIcon = 0;
+    win::HICON trayIcon = 0;
     // Empty until the main window is initialised.
     char versionText[sizeof MIKAZUKI_VERSION];
     // Set when the main window's destruction has begun ending the program.

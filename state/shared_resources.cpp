@@ -79,6 +79,18 @@ void ReadScreenDpi() {
     ReleaseDC(0, screen);
 }
 
+// Both icon groups at the small-icon size the system gives for its dpi, so
+// that the captions and the notification area show an image drawn for it
+// rather than one shrunk from the large icon.
+void LoadSmallIcons() {
+    const int width = GetSystemMetrics(SM_CXSMICON);
+    const int height = GetSystemMetrics(SM_CYSMICON);
+    const HINSTANCE module = GetModuleHandleA(nullptr);
+    program.smallIcon =
+        LoadImageA(module, MAKEINTRESOURCEA(IDI_MIKAZUKI), IMAGE_ICON, width, height, 0);
+    program.trayIcon = LoadImageA(module, MAKEINTRESOURCEA(IDI_TRAY), IMAGE_ICON, width, height, 0);
+}
+
 HFONT CreateFontFrom(const FontRow& f) {
     return CreateFontA(Scaled(f.height), f.width, f.escapement, f.orientation, f.weight, f.italic,
                        f.underline, f.strikeOut, f.charSet, f.outPrecision, f.clipPrecision,
@@ -103,6 +115,7 @@ void BuildMenus() {
 
 void CreateSharedResources() {
     ReadScreenDpi();
+    LoadSmallIcons();
     for (HFONT ProgramState::*font : kWindowFonts) program.*font = CreateFontFrom(kSharedFont);
     program.buttonFaceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
     BuildMenus();
@@ -112,6 +125,8 @@ void ReleaseSharedResources() {
     DestroyMenu(program.menuBar);  // takes both popups with it
     for (HFONT ProgramState::*font : kWindowFonts) DeleteObject(program.*font);
     DeleteObject(program.buttonFaceBrush);
+    DestroyIcon(program.smallIcon);
+    DestroyIcon(program.trayIcon);
 }
 
 }  // namespace mikazuki

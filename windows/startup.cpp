@@ -26,7 +26,9 @@ constexpr UINT kClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
 constexpr UINT kClassRecordSize = 48;
 
 // Fills the class record in the order the system is asked for its parts, and
-// registers it. The icons are the system's or, with ownIcons, the program's.
+// registers it. The icons are the system's or, with ownIcons, the program's;
+// the program's small icon is group smallIcon as the shared resources loaded
+// it, at the small-icon size of the screen's dpi (program.smallIcon).
 void RegisterWindowClass(WNDCLASSEXA& record, const char* name, WNDPROC procedure, bool ownIcons,
                          WORD icon, WORD smallIcon) {
     record = WNDCLASSEXA{};
@@ -39,7 +41,7 @@ void RegisterWindowClass(WNDCLASSEXA& record, const char* name, WNDPROC procedur
     record.hCursor = LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW));
     record.hbrBackground = program.buttonFaceBrush;
     record.lpszClassName = name;
-    record.hIconSm = LoadIconA(iconModule, MAKEINTRESOURCEA(smallIcon));
+    record.hIconSm = ownIcons ? program.smallIcon : LoadIconA(0, MAKEINTRESOURCEA(smallIcon));
     RegisterClassExA(&record);
 }
 

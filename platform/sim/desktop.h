@@ -127,6 +127,9 @@ struct GdiRec {
     sim::FontRecord font;
     COLORREF color = 0;
     int resourceId = 0;
+    // An icon of LoadImageA: its size and that it is the program's own to free.
+    int iconWidth = 0, iconHeight = 0;
+    bool ownIcon = false;
     HWND window = 0;       // of a window or paint DC
     HDC selectedInto = 0;  // a bitmap held by a memory DC
     HGDIOBJ bitmap = 0;    // selected into this DC
@@ -317,6 +320,9 @@ BOOL GetTextExtentImpl(HDC dc, const char* text, int count, SIZE* size);
 BOOL DeleteDCImpl(HDC dc);
 HBITMAP LoadBitmapImpl(HINSTANCE instance, const char* name);
 HICON LoadSharedImpl(HINSTANCE instance, const char* name, GdiKind kind);
+HICON LoadImageImpl(HINSTANCE instance, const char* name, UINT type, int width, int height,
+                    UINT flags);
+BOOL DestroyIconImpl(HICON icon);
 
 // Shell.
 BOOL ShellNotifyImpl(DWORD message, const NOTIFYICONDATAA* data);

@@ -390,6 +390,34 @@ HICON LoadSharedImpl(HINSTANCE instance, const char* name, GdiKind kind) {
     return h;
 }
 
+// An icon of one of the module's groups, at the size asked (0: the group's
+// own, as Win32 takes it without LR_DEFAULTSIZE): a new one each call. Only
+// what the program asks is modelled: an icon by number, no flags.
+HICON LoadImageImpl(HINSTANCE instance, const char* name, UINT type, int width, int height,
+                    UINT flags) {
+    if (instance != sim::kModuleInstance || !name || !IS_INTRESOURCE(name)) return 0;
+    if (type != IMAGE_ICON || flags != 0 || width < 0 || height < 0) {
+        throw Error("LoadImageA of type " + std::to_string(type) + ", " + std::to_string(width) +
+                    " x " + std::to_string(height) + ", flags " + std::to_string(flags) +
+                    ": the desktop models an icon of a given size without flags");
+    }
+    GdiRec r;
+    r.kind = GdiKind::Icon;
+    r.resourceId = static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
+    r.iconWidth = width;
+    r.iconHeight = height;
+    r.ownIcon = true;
+    return NewObject(r);
+}
+
+// Only an icon of LoadImageA is the program's to free, once.
+BOOL DestroyIconImpl(HICON icon) {
+    GdiRec* r = Obj(icon);
+    if (!r || r->kind != GdiKind::Icon || !r->ownIcon) return FALSE;
+    r->alive = false;
+    return TRUE;
+}
+
 // ---------------------------------------------------------------- shell
 BOOL ShellNotifyImpl(DWORD message, const NOTIFYICONDATAA* data) {
     Desktop& d = D();
@@ -484,6 +512,13 @@ std::optional<win::COLORREF> BrushColor(win::HBRUSH brush) {
     auto it = D().objects.find(brush);
     if (it == D().objects.end() || it->second.kind != GdiKind::Brush) return std::nullopt;
     return it->second.color;
+}
+
+std::optional<IconRecord> Icon(HICON icon) {
+    auto it = D().objects.find(icon);
+    if (it == D().objects.end() || it->second.kind != GdiKind::Icon) return std::nullopt;
+    const GdiRec& r = it->second;
+    return IconRecord{r.resourceId, r.iconWidth, r.iconHeight, r.ownIcon, r.alive};
 }
 
 std::vector<Blit> Blits() { return D().blits; }

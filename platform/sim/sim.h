@@ -370,6 +370,16 @@ struct FontRecord {
 };
 std::optional<FontRecord> Font(HFONT font);
 std::optional<win::COLORREF> BrushColor(win::HBRUSH brush);
+// An icon of LoadImageA: its group's number and the size it was loaded at (0:
+// the group's own); a shared one (LoadIconA) has neither. None for a handle
+// that is no icon.
+struct IconRecord {
+    int resource = 0;
+    int width = 0, height = 0;
+    bool loadedAtSize = false;
+    bool alive = false;
+};
+std::optional<IconRecord> Icon(HICON icon);
 struct Blit {
     HDC target = 0;
     HWND targetWindow = 0;  // of a window or paint DC

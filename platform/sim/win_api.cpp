@@ -141,6 +141,7 @@ int GetSystemMetrics(int index) {
     if (call.Fail()) return call.Return(kGetSystemMetricsFailure.value);
     if (index == SM_CXSCREEN) return call.Return(D().screenWidth);
     if (index == SM_CYSCREEN) return call.Return(D().screenHeight);
+    if (index == SM_CXSMICON || index == SM_CYSMICON) return call.Return(D().dpi->smallIconSide);
     return call.Return(0);
 }
 
@@ -520,6 +521,28 @@ HICON LoadIconA(HINSTANCE instance, const char* name) {
     call.Int("instance", H(instance)).Name("name", name);
     if (call.Fail()) return call.Return(kLoadIconAFailure.value);
     return call.Return(LoadSharedImpl(instance, name, GdiKind::Icon));
+}
+
+const Failure<HICON> kLoadImageAFailure{"LoadImageA", 0};
+HICON LoadImageA(HINSTANCE instance, const char* name, UINT type, int width, int height,
+                 UINT flags) {
+    ApiCall call(kLoadImageAFailure);
+    call.Int("instance", H(instance))
+        .Name("name", name)
+        .Int("type", type)
+        .Int("width", width)
+        .Int("height", height)
+        .Int("flags", flags);
+    if (call.Fail()) return call.Return(kLoadImageAFailure.value);
+    return call.Return(LoadImageImpl(instance, name, type, width, height, flags));
+}
+
+const Failure<BOOL> kDestroyIconFailure{"DestroyIcon", FALSE};
+BOOL DestroyIcon(HICON icon) {
+    ApiCall call(kDestroyIconFailure);
+    call.Int("icon", H(icon));
+    if (call.Fail()) return call.Return(kDestroyIconFailure.value);
+    return call.Return(DestroyIconImpl(icon));
 }
 
 const Failure<HCURSOR> kLoadCursorAFailure{"LoadCursorA", 0};

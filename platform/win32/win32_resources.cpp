@@ -92,6 +92,15 @@ HICON LoadIconA(HINSTANCE instance, const char* name) {
     return FromNative(::LoadIconW(ToNative<::HINSTANCE>(instance), NamePointer(name, text)));
 }
 
+HICON LoadImageA(HINSTANCE instance, const char* name, UINT type, int width, int height,
+                 UINT flags) {
+    const WideText text = NameText(name);
+    return FromNative(::LoadImageW(ToNative<::HINSTANCE>(instance), NamePointer(name, text), type,
+                                   width, height, flags));
+}
+
+BOOL DestroyIcon(HICON icon) { return ::DestroyIcon(ToNative<::HICON>(icon)); }
+
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name) {
     const WideText text = NameText(name);
     return FromNative(::LoadCursorW(ToNative<::HINSTANCE>(instance), NamePointer(name, text)));

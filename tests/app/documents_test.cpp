@@ -21,17 +21,20 @@ namespace {
 // The documents are UTF-8 and the program's texts code page 932 (as every
 // literal of this file without u8).
 //
-// Texts of Windows itself that the documents quote: SmartScreen's page, the
-// file properties, Task Manager, the message box's button, the taskbar's
-// overflow, and the character Windows shows for one code page 932 lacks.
+// Texts of Windows itself that the documents quote: Explorer's unpacking of a
+// zip, SmartScreen's page, the file properties (both forms of the unblocking),
+// Task Manager, the message box's button, the taskbar's overflow, and the
+// character Windows shows for one code page 932 lacks.
 const char* const kWindowsTexts[] = {
     u8"Windows によって PC が保護されました",
     u8"詳細情報",
     u8"実行",
+    u8"すべて展開",
     u8"プロパティ",
     u8"全般",
     u8"セキュリティ",
     u8"許可する",
+    u8"ブロックの解除",
     u8"OK",
     u8"タスクの終了",
     u8"∧",

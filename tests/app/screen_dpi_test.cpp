@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "behaviours/tray.h"
 #include "tests/app/program_fixture.h"
 
 namespace mikazuki {
@@ -93,6 +95,7 @@ struct DpiRow {
     int bannerResource;  // the rendering drawn
     bool stretched;      // false: copied as it is
     int sourceWidth, sourceHeight;
+    int smallIconSide;  // what the system gives for SM_CXSMICON at the dpi
 };
 
 void PrintTo(const DpiRow& row, std::ostream* os) { *os << row.dpi << " dpi"; }
@@ -285,11 +288,52 @@ TEST_P(ScreenDpiTest, TheBannerIsDrawnAtTheScaledSizeFromTheRightRendering) {
     }
 }
 
+// The notification area and the main window's caption show icons loaded at
+// the small-icon size of the dpi, each of its own group; the main class's
+// large icon stays the group's shared one. Both small icons are freed at the
+// end.
+TEST_P(ScreenDpiTest, TheTrayAndTheCaptionShowIconsLoadedAtTheSmallIconSize) {
+    sim::Reset();
+    ResetProgramState();
+    sim::SetSystemDpi(GetParam().dpi);
+    std::vector<sim::TrayIcon> tray;
+    sim::At(100, [] { user::ChooseMenuItem(IDM_TRAY); });
+    sim::At(200, [&] {
+        tray = sim::TrayIcons();
+        ASSERT_TRUE(sim::ClickTrayIcon(MainWindow(), kTrayIconId));
+    });
+    user::ScheduleClose(300);
+    EXPECT_EQ(0, Run());
+
+    struct Shown {
+        const char* where;
+        win::HICON icon;
+        int group;
+    };
+    const std::optional<sim::ClassRecord> mainClass = sim::FindClass("NORMAL0");
+    ASSERT_TRUE(mainClass.has_value());
+    ASSERT_EQ(1u, tray.size());
+    for (const Shown& shown : {Shown{"the caption", mainClass->smallIcon, IDI_MIKAZUKI},
+                               Shown{"the tray", tray[0].icon, IDI_TRAY}}) {
+        SCOPED_TRACE(shown.where);
+        const std::optional<sim::IconRecord> icon = sim::Icon(shown.icon);
+        ASSERT_TRUE(icon.has_value());
+        EXPECT_TRUE(icon->loadedAtSize);
+        EXPECT_EQ(shown.group, icon->resource);
+        EXPECT_EQ(GetParam().smallIconSide, icon->width);
+        EXPECT_EQ(GetParam().smallIconSide, icon->height);
+        EXPECT_FALSE(icon->alive) << "freed at the end";
+    }
+    const std::optional<sim::IconRecord> large = sim::Icon(mainClass->icon);
+    ASSERT_TRUE(large.has_value());
+    EXPECT_FALSE(large->loadedAtSize) << "the shared icon of LoadIconA";
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, ScreenDpiTest,
-                         ::testing::Values(DpiRow{96, IDB_BANNER, false, 200, 40},
-                                           DpiRow{120, IDB_BANNER_LARGE, true, 300, 60},
-                                           DpiRow{144, IDB_BANNER_LARGE, false, 300, 60},
-                                           DpiRow{192, IDB_BANNER_LARGE, true, 300, 60}),
+                         ::testing::Values(DpiRow{96, IDB_BANNER, false, 200, 40, 16},
+                                           DpiRow{120, IDB_BANNER_LARGE, true, 300, 60, 20},
+                                           DpiRow{144, IDB_BANNER_LARGE, false, 300, 60, 24},
+                                           DpiRow{192, IDB_BANNER_LARGE, true, 300, 60, 32}),
                          [](const ::testing::TestParamInfo<DpiRow>& info) {
                              return "At" + std::to_string(info.param.dpi);
                          });
@@ -375,8 +419,8 @@ TEST_F(TextMeasureTest, AFailedMeasurementKeepsTheScaledWidth) {
 
 class ScreenDpiReadTest : public ProgramTest {};
 
-// Read once, from the screen's context, before the first font; the context
-// given back.
+// Read once, from the screen's context, before the small icons and the first
+// font; the context given back.
 TEST_F(ScreenDpiReadTest, TheDpiIsReadOnceBeforeTheFontsAndTheContextGivenBack) {
     const ProgramRun run = RunAt(144);
     // After the filter and the scan for windows a forced end left hidden.
@@ -389,6 +433,11 @@ TEST_F(ScreenDpiReadTest, TheDpiIsReadOnceBeforeTheFontsAndTheContextGivenBack) 
                    {"GetDC", {{"window", 0}}},
                    {"GetDeviceCaps", {{"index", win::LOGPIXELSY}, {"result", 144}}},
                    {"ReleaseDC", {{"window", 0}}},
+                   {"GetSystemMetrics", {{"index", win::SM_CXSMICON}, {"result", 24}}},
+                   {"GetSystemMetrics", {{"index", win::SM_CYSMICON}, {"result", 24}}},
+                   {"GetModuleHandleA", {{"moduleName", nullptr}}},
+                   {"LoadImageA", {{"name", IDI_MIKAZUKI}, {"width", 24}, {"height", 24}}},
+                   {"LoadImageA", {{"name", IDI_TRAY}, {"width", 24}, {"height", 24}}},
                    {"CreateFontA", {{"height", -18}}},
                }));
     EXPECT_EQ(reads[0].result, reads[1].Int("dc"));

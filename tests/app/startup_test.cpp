@@ -54,6 +54,15 @@ TEST_F(StartupTest, ReadsTheDpiThenBuildsFontsBrushMenusAndClassesInOrder) {
                                   {"info.wID", id},
                                   {"info.dwTypeData", text}}};
     };
+    auto small = [](int group) {
+        return sim::ExpectedCall{"LoadImageA",
+                                 {{"instance", sim::kModuleInstance},
+                                  {"name", group},
+                                  {"type", win::IMAGE_ICON},
+                                  {"width", 16},
+                                  {"height", 16},
+                                  {"flags", 0}}};
+    };
     auto wndclass = [](const char* name) {
         return sim::ExpectedCall{"RegisterClassExA",
                                  {{"wc.cbSize", 48},
@@ -69,6 +78,8 @@ TEST_F(StartupTest, ReadsTheDpiThenBuildsFontsBrushMenusAndClassesInOrder) {
             {"GetDC", {{"window", 0}}},
             {"GetDeviceCaps", {{"index", win::LOGPIXELSY}, {"result", sim::kDefaultDpi}}},
             {"ReleaseDC", {{"window", 0}}},
+            small(IDI_MIKAZUKI),
+            small(IDI_TRAY),
             {"CreateFontA", font},
             {"CreateFontA", font},
             {"CreateFontA", font},
@@ -85,8 +96,9 @@ TEST_F(StartupTest, ReadsTheDpiThenBuildsFontsBrushMenusAndClassesInOrder) {
             wndclass("NORMALDLG"),
             wndclass("NORMAL0"),
         },
-        {"GetDC", "GetDeviceCaps", "ReleaseDC", "CreateFontA", "GetSysColor", "CreateSolidBrush",
-         "CreateMenu", "CreatePopupMenu", "InsertMenuItemA", "RegisterClassExA"}));
+        {"GetDC", "GetDeviceCaps", "ReleaseDC", "LoadImageA", "CreateFontA", "GetSysColor",
+         "CreateSolidBrush", "CreateMenu", "CreatePopupMenu", "InsertMenuItemA",
+         "RegisterClassExA"}));
 
     // Each popup goes into the menu bar made first; each item into its own popup.
     const std::vector<sim::Call> made = sim::CallsNamed({"CreateMenu", "CreatePopupMenu"});
@@ -119,10 +131,14 @@ TEST_F(StartupTest, ReadsTheDpiThenBuildsFontsBrushMenusAndClassesInOrder) {
             {"RegisterClassExA", {{"wc.lpszClassName", "NORMALDLG"}}},
             {"LoadIconA", {{"instance", sim::kModuleInstance}, {"name", 103}}},
             {"LoadCursorA", {{"instance", 0}, {"name", 32512}}},
-            {"LoadIconA", {{"instance", sim::kModuleInstance}, {"name", 103}}},
             {"RegisterClassExA", {{"wc.lpszClassName", "NORMAL0"}}},
         },
         {"LoadIconA", "LoadCursorA", "RegisterClassExA"}));
+    // NORMAL0's small icon is the one loaded at the small-icon size, its large
+    // one the shared icon of the same group.
+    const std::int64_t smallIcon = sim::CallsNamed({"LoadImageA"}).at(0).result;
+    EXPECT_EQ(smallIcon, mainClass->smallIcon);
+    EXPECT_NE(mainClass->icon, mainClass->smallIcon);
 
     // The main window: made after both classes, visible, at the default place.
     EXPECT_TRUE(sim::ContainsCallsInOrder({{"RegisterClassExA", {{"wc.lpszClassName", "NORMAL0"}}},

@@ -18,7 +18,6 @@
 namespace mikazuki {
 namespace {
 
-constexpr std::int64_t kModule = sim::kModuleInstance;
 constexpr int kTrayIconResource = 102;
 constexpr int kTrayHideFlags = 0x83;  // SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW
 constexpr int kTrayShowFlags = 0x43;  // SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW
@@ -109,11 +108,15 @@ TEST_F(TrayTest, MenuCommandAddsTheIconHidesTheWindowInPlaceAndStopsTheKeepVisib
         icons = sim::TrayIcons();
         hoverTimerRuns = sim::FindTimer(MainWindow(), 0).has_value();
         const win::HWND main = MainWindow();
-        const std::int64_t icon = sim::CallsNamed({"LoadIconA"}).at(0).result;
-        EXPECT_NE(0, icon);
+        // The tray's icon group as start-up loaded it, at the small-icon size.
+        const win::HICON icon = program.trayIcon;
+        const std::optional<sim::IconRecord> loaded = sim::Icon(icon);
+        ASSERT_TRUE(loaded.has_value());
+        EXPECT_EQ(kTrayIconResource, loaded->resource);
+        EXPECT_EQ(16, loaded->width);
+        EXPECT_EQ(16, loaded->height);
         EXPECT_TRUE(sim::MatchCalls(
             {
-                {"LoadIconA", {{"instance", kModule}, {"name", kTrayIconResource}}},
                 {"Shell_NotifyIconA",
                  {{"message", win::NIM_ADD},
                   {"data.cbSize", 88},

@@ -22,7 +22,9 @@
 
 namespace driver {
 
+using win::COLORREF;
 using win::DWORD;
+using win::HDC;
 using win::HFONT;
 using win::HICON;
 using win::HMENU;
@@ -30,6 +32,7 @@ using win::HWND;
 using win::LPARAM;
 using win::POINT;
 using win::RECT;
+using win::SIZE;
 using win::UINT;
 using win::WPARAM;
 
@@ -133,6 +136,13 @@ bool IsMenu(HMENU menu);
 std::vector<MenuEntry> MenuEntries(HMENU menu);
 // The window's menu bar, 0 when it has none.
 HMENU MenuBarOf(HWND window);
+// An icon's size in pixels; 0 x 0 for a handle that is no icon.
+SIZE IconSize(HICON icon);
+// The colour of a pixel of a context (0x00BBGGRR) on the real system; the
+// simulated desktop draws no pixels and answers kNoPixel, so that a test reads
+// pixels only where driver::OnRealSystem().
+constexpr COLORREF kNoPixel = 0xFFFFFFFF;
+COLORREF PixelOf(HDC dc, int x, int y);
 
 // ---------------------------------------------------------------- the simulation's own records
 // What only the simulated desktop keeps, for the checks that only it can
@@ -175,12 +185,13 @@ struct TrayIconRecord {
 };
 std::vector<TrayIconRecord> TrayIcons();
 // What was drawn from a bitmap: into which window, from which resource, how
-// wide, with which raster operation.
+// wide, with which raster operation, from how much of the source.
 struct BlitRecord {
     HWND targetWindow = 0;
     int sourceBitmapResource = 0;
     int width = 0;
     DWORD rop = 0;
+    int sourceWidth = 0, sourceHeight = 0;
 };
 std::vector<BlitRecord> Blits();
 }  // namespace simulation

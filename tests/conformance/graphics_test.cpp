@@ -1,11 +1,13 @@
 // What the About window's painting and the start-up ask of the graphics
 // calls: the banner through a memory context, stretched above 96 dpi, what
 // can be deleted and released; the screen's dpi and MulDiv; a text's width in
-// a font; shared icons and
-// cursors, the button face; the kernel's text comparison and module.
+// a font; shared icons and cursors, icons loaded at a size and the small
+// icon's size, the button face; the kernel's text comparison and module.
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "platform/sim/dpi_metrics.h"
 #include "resources/resource.h"
 #include "tests/conformance/conformance.h"
 
@@ -178,6 +180,39 @@ TEST_F(GraphicsTest, IconsAndCursorsAreSharedAndTheButtonFaceIsWinesDefault) {
     }
 }
 
+// The program loads both icon groups at the small-icon size of the desktop's
+// dpi: an icon at any size asked, from the group's own image of that size, a
+// new icon each time (not shared), freed once by DestroyIcon.
+TEST_F(GraphicsTest, IconsLoadAtTheSizeAskedAndAreFreedOnce) {
+    const HINSTANCE program = GetModuleHandleA(nullptr);
+    int smallSide = 0;
+    for (const sim::DpiMetrics& row : sim::kDpiMetrics) {
+        if (row.dpi == driver::DesktopDpi()) smallSide = row.smallIconSide;
+    }
+    ASSERT_NE(smallSide, 0) << "no row for " << driver::DesktopDpi() << " dpi";
+    EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), smallSide);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSMICON), smallSide);
+    for (const WORD group : {IDI_TRAY, IDI_MIKAZUKI}) {
+        for (const int side : {16, 20, 24, 32, 40, 48, 64, 256}) {
+            SCOPED_TRACE(testing::Message() << "group " << group << ", " << side << " px");
+            const HICON icon =
+                LoadImageA(program, MAKEINTRESOURCEA(group), IMAGE_ICON, side, side, 0);
+            ASSERT_NE(icon, 0u);
+            const SIZE size = driver::IconSize(icon);
+            EXPECT_EQ(size.cx, side);
+            EXPECT_EQ(size.cy, side);
+            const HICON again =
+                LoadImageA(program, MAKEINTRESOURCEA(group), IMAGE_ICON, side, side, 0);
+            EXPECT_NE(again, icon) << "a new icon each time";
+            EXPECT_TRUE(DestroyIcon(again));
+            EXPECT_TRUE(DestroyIcon(icon));
+            EXPECT_EQ(driver::IconSize(icon).cx, 0) << "no icon any more";
+        }
+    }
+    EXPECT_EQ(LoadImageA(0, MAKEINTRESOURCEA(IDI_MIKAZUKI), IMAGE_ICON, 16, 16, 0), 0u)
+        << "no instance: not the program's";
+}
+
 // The program reads the screen's dpi once, from a context of the whole
 // screen, before it sizes anything: the desktop's setting. A memory context
 // and a window's say the same.
@@ -297,6 +332,72 @@ TEST_F(GraphicsTest, TheLargeBannerIsStretchedWithHalftone) {
     SelectObject(memory, old);
     EXPECT_TRUE(DeleteDC(memory));
     EXPECT_TRUE(DeleteObject(large));
+    EXPECT_EQ(ReleaseDC(w, dc), 1);
+}
+
+// A stretch takes the whole source it is given, to its last columns and rows:
+// the large banner shrunk to 200 x 40 gives the small one's colours (as
+// halftone averages them) at the moon and in the sky of every corner, which a
+// source of swapped width and height (60 x 300) does not. The target starts as
+// another copy of the large banner, so that a stretch that leaves part of it
+// as it was shows there too (Wine clips a source beyond its bitmap).
+TEST_F(GraphicsTest, AStretchTakesTheSourceToItsLastColumnsAndRows) {
+    constexpr int kLargeWidth = 300;
+    constexpr int kLargeHeight = 60;
+    // Close enough for halftone's averaging; a strip of other colours is far off.
+    constexpr int kChannelSlack = 40;
+    const HWND w = MakeTop("stretch");
+    const HDC dc = GetDC(w);
+    const HINSTANCE module = GetModuleHandleA(nullptr);
+    const HDC large = CreateCompatibleDC(dc);
+    const HDC target = CreateCompatibleDC(dc);
+    const HDC reference = CreateCompatibleDC(dc);
+    const HBITMAP bitmaps[] = {LoadBitmapA(module, MAKEINTRESOURCEA(IDB_BANNER_LARGE)),
+                               LoadBitmapA(module, MAKEINTRESOURCEA(IDB_BANNER_LARGE)),
+                               LoadBitmapA(module, MAKEINTRESOURCEA(IDB_BANNER))};
+    const HDC contexts[] = {large, target, reference};
+    HGDIOBJ old[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(bitmaps[i], 0u);
+        old[i] = SelectObject(contexts[i], bitmaps[i]);
+    }
+    SetStretchBltMode(target, HALFTONE);
+    SetBrushOrgEx(target, 0, 0, nullptr);
+    EXPECT_TRUE(StretchBlt(target, 0, 0, kBannerWidth, kBannerHeight, large, 0, 0, kLargeWidth,
+                           kLargeHeight, SRCCOPY));
+    if (driver::OnRealSystem()) {
+        struct Point {
+            const char* where;
+            int x, y;
+        };
+        for (const Point& p :
+             {Point{"the moon", 182, 22}, Point{"the moon's tip", 188, 25},
+              Point{"the sky beside the moon", 195, 20}, Point{"the top right corner", 199, 0},
+              Point{"the bottom right corner", 199, 39}, Point{"the bottom left corner", 0, 39}}) {
+            const COLORREF got = driver::PixelOf(target, p.x, p.y);
+            const COLORREF want = driver::PixelOf(reference, p.x, p.y);
+            for (const int shift : {0, 8, 16}) {
+                EXPECT_LE(std::abs(static_cast<int>((got >> shift) & 0xFF) -
+                                   static_cast<int>((want >> shift) & 0xFF)),
+                          kChannelSlack)
+                    << p.where << " (" << p.x << ", " << p.y << "): " << std::hex << got
+                    << " where the small banner has " << want;
+            }
+        }
+    }
+    if (SimulationOnly("the record of drawing")) {
+        const std::vector<driver::simulation::BlitRecord> blits = driver::simulation::Blits();
+        ASSERT_EQ(blits.size(), 1u);
+        EXPECT_EQ(blits[0].sourceBitmapResource, IDB_BANNER_LARGE);
+        EXPECT_EQ(blits[0].width, kBannerWidth);
+        EXPECT_EQ(blits[0].sourceWidth, kLargeWidth);
+        EXPECT_EQ(blits[0].sourceHeight, kLargeHeight);
+    }
+    for (int i = 0; i < 3; ++i) {
+        SelectObject(contexts[i], old[i]);
+        EXPECT_TRUE(DeleteDC(contexts[i]));
+        EXPECT_TRUE(DeleteObject(bitmaps[i]));
+    }
     EXPECT_EQ(ReleaseDC(w, dc), 1);
 }
 

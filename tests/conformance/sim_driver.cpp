@@ -1,6 +1,7 @@
 // The conformance driver on the simulated desktop: virtual time and the user
 // of platform/sim; another thread's windows are another program's there.
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "platform/sim/sim.h"
@@ -105,6 +106,14 @@ std::vector<MenuEntry> MenuEntries(HMENU menu) {
 
 HMENU MenuBarOf(HWND window) { return sim::IsWindow(window) ? sim::Window(window).menu : 0; }
 
+SIZE IconSize(HICON icon) {
+    const std::optional<sim::IconRecord> record = sim::Icon(icon);
+    if (!record || !record->alive) return SIZE{0, 0};
+    return SIZE{record->width, record->height};
+}
+
+COLORREF PixelOf(HDC, int, int) { return kNoPixel; }
+
 namespace simulation {
 
 int CheckState(HWND button) { return sim::CheckState(button); }
@@ -152,7 +161,8 @@ std::vector<TrayIconRecord> TrayIcons() {
 std::vector<BlitRecord> Blits() {
     std::vector<BlitRecord> blits;
     for (const sim::Blit& blit : sim::Blits()) {
-        blits.push_back({blit.targetWindow, blit.sourceBitmapResource, blit.width, blit.rop});
+        blits.push_back({blit.targetWindow, blit.sourceBitmapResource, blit.width, blit.rop,
+                         blit.sourceWidth, blit.sourceHeight});
     }
     return blits;
 }

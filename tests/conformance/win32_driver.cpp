@@ -546,6 +546,22 @@ std::vector<MenuEntry> MenuEntries(HMENU menu) {
 
 HMENU MenuBarOf(HWND window) { return FromNative(::GetMenu(Window(window))); }
 
+SIZE IconSize(HICON icon) {
+    ::ICONINFO info{};
+    if (!::GetIconInfo(win::native::ToNative<::HICON>(icon), &info)) return SIZE{0, 0};
+    // A colour icon has both bitmaps; a monochrome one its mask alone, twice as high.
+    ::BITMAP bitmap{};
+    ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    const SIZE size{bitmap.bmWidth, info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2};
+    if (info.hbmColor) ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    return size;
+}
+
+COLORREF PixelOf(HDC dc, int x, int y) {
+    return ::GetPixel(win::native::ToNative<::HDC>(dc), x, y);
+}
+
 int SystemFontEntryHeight() {
     constexpr int kSide = 100;
     const ::HWND list = ::CreateWindowExW(0, L"LISTBOX", L"", WS_POPUP, 0, 0, kSide, kSide, nullptr,

@@ -14,4 +14,5 @@ grep -h 'set(CMAKE_CXX_COMPILER_ID ' "$folder"/CMakeFiles/*/CMakeCXXCompiler.cma
 pictures="$folder/resources/pictures"
 "$python" "$source_dir/tests/release/check_exe.py" "$folder/mikazuki.exe" --version "$version" \
   --license "$source_dir/LICENSE" --machine-path "$source_dir" --machine-path "$folder" \
-  --icon "102=$pictures/mikazuki_tray.ico" --icon "103=$pictures/mikazuki.ico"
+  --icon "102=$pictures/mikazuki_tray.ico" --icon "103=$pictures/mikazuki.ico" \
+  --bitmap "101=$pictures/banner.bmp" --bitmap "104=$pictures/banner_large.bmp"

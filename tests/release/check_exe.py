@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Checks the outside of a built mikazuki.exe, as a Windows user meets it.
 
-It must be a GUI program for 32-bit Windows of at most 100 KB that loads no
+It must be a GUI program for 32-bit Windows of at most 160 KB that loads no
 DLL beyond the system's own (SHELL32 is loaded on first use, not imported),
 with ASLR and NX on, carry no link time and no machine path, declare system
 dpi awareness in its manifest (not per-monitor: it scales once, at start-up)
 and the project's version there, and carry the version block that Explorer
 and Task Manager show: "Mikazuki" as its description, Japanese and English
-texts, the project's version and the licence's copyright line.
+texts, the project's version and the licence's copyright line. Each icon group
+holds every size Windows asks for, each image the one the build drew for it,
+and each bitmap is the picture the build drew for it.
 """
 import argparse
 import os
@@ -20,17 +22,19 @@ import pefile
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"}
 JAPANESE_BLOCK = "041103a4"  # language 0x0411, code page 932
 ENGLISH_BLOCK = "040904b0"  # language 0x0409, Unicode
-MOST_BYTES = 100 * 1024
+MOST_BYTES = 160 * 1024
 MANIFEST_TYPE = 24
 PROCESS_MANIFEST_ID = 1
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
 SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
 SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
-# The icon groups' one image (resources/resource.h): the tray's 64 x 64 with the
-# raised finger, the window's 32 x 32; both 24-bit.
-ICON_SIDES = {102: 64, 103: 32}
-ICON_BITS = 24
+# Every icon group's images (resources/draw_resources.py), by side: drawn for
+# 16 to 40 px (the small icon at 100 to 250 %), 32 to 64 px (the large one) and
+# 256 px; 24-bit below 32 px, a 256-colour palette up to 64 px, 256 px as PNG.
+ICON_BITS = {16: 24, 20: 24, 24: 24, 32: 8, 40: 8, 48: 8, 64: 8, 256: 32}
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+BITMAP_FILE_HEADER_SIZE = 14
 
 
 def process_manifest(pe):
@@ -74,32 +78,63 @@ def resource_data(pe, kind, number):
     return None
 
 
-def icon_group_faults(pe, group, ico_path):
-    """The icon group must hold one image, the one image of the .ico file that
-    the build drew for it: a swap of the two pictures is caught."""
+def ico_images(ico_path):
+    """{(side, bits): image bytes} of an .ico file."""
     with open(ico_path, "rb") as f:
         ico = f.read()
-    # ICONDIR, then one ICONDIRENTRY: width, height, colours, 0, planes, bits,
-    # size, offset of the image.
-    ico_count = struct.unpack_from("<H", ico, 4)[0]
-    size, offset = struct.unpack_from("<II", ico, 6 + 8)
-    expected = ico[offset:offset + size]
+    images = {}
+    # ICONDIR, then an ICONDIRENTRY for each image: width, height, colours, 0,
+    # planes, bits, size, offset of the image.
+    for k in range(struct.unpack_from("<H", ico, 4)[0]):
+        width, _, _, _, _, bits, size, offset = struct.unpack_from("<BBBBHHII", ico, 6 + 16 * k)
+        images[(width or 256, bits)] = ico[offset:offset + size]
+    return images
+
+
+def icon_group_faults(pe, group, ico_path):
+    """The icon group must hold one image of each side with its bits, each the
+    image of that side in the .ico file the build drew for it: a swap of the
+    two pictures, a missing or extra size, or a 256 px image not stored as PNG
+    is caught."""
+    expected = ico_images(ico_path)
     directory = resource_data(pe, pefile.RESOURCE_TYPE["RT_GROUP_ICON"], group)
     if directory is None:
         return ["no icon group %d" % group]
-    count = struct.unpack_from("<H", directory, 4)[0]
-    if count != 1 or ico_count != 1:
-        return ["icon group %d holds %d images, not one" % (group, count)]
+    held = {}
     # GRPICONDIRENTRY: as ICONDIRENTRY, with the image's resource id for the offset.
-    width, height, _, _, _, bits, _, image_id = struct.unpack_from("<BBBBHHIH", directory, 6)
-    side = ICON_SIDES.get(group)
-    if (width or 256, height or 256, bits) != (side, side, ICON_BITS):
-        return ["icon group %d is %dx%d, %d bits, not %sx%s, %d bits"
-                % (group, width or 256, height or 256, bits, side, side, ICON_BITS)]
-    image = resource_data(pe, pefile.RESOURCE_TYPE["RT_ICON"], image_id)
-    if image != expected:
-        return ["icon group %d (%dx%d, %d bits) is not the picture of %s"
-                % (group, width or 256, height or 256, bits, os.path.basename(ico_path))]
+    for k in range(struct.unpack_from("<H", directory, 4)[0]):
+        width, _, _, _, _, bits, _, image_id = struct.unpack_from("<BBBBHHIH", directory,
+                                                                   6 + 14 * k)
+        held[(width or 256, bits)] = resource_data(pe, pefile.RESOURCE_TYPE["RT_ICON"], image_id)
+    wanted = sorted(ICON_BITS.items())
+    if sorted(held) != wanted:
+        return ["icon group %d holds %s, not %s" % (group, describe(sorted(held)), describe(wanted))]
+    faults = []
+    for side, bits in wanted:
+        image = held[(side, bits)]
+        if bits == 32 and not image.startswith(PNG_SIGNATURE):
+            faults.append("icon group %d: the %d px image is not a PNG" % (group, side))
+        if image != expected.get((side, bits)):
+            faults.append("icon group %d: the %d px image is not the picture of %s"
+                          % (group, side, os.path.basename(ico_path)))
+    return faults
+
+
+def describe(sizes):
+    return ", ".join("%d px %d-bit" % size for size in sizes)
+
+
+def bitmap_faults(pe, number, bmp_path):
+    """Bitmap `number` must be the .bmp file the build drew for it, without the
+    file's own header: the large banner's resource holding the small picture
+    is caught."""
+    with open(bmp_path, "rb") as f:
+        expected = f.read()[BITMAP_FILE_HEADER_SIZE:]
+    data = resource_data(pe, pefile.RESOURCE_TYPE["RT_BITMAP"], number)
+    if data is None:
+        return ["no bitmap %d" % number]
+    if data != expected:
+        return ["bitmap %d is not the picture of %s" % (number, os.path.basename(bmp_path))]
     return []
 
 
@@ -138,7 +173,7 @@ def copyright_line(licence_path):
     return None
 
 
-def check(exe_path, version, licence_path, machine_paths, icons=()):
+def check(exe_path, version, licence_path, machine_paths, icons=(), bitmaps=()):
     faults = []
     with open(exe_path, "rb") as f:
         data = f.read()
@@ -210,6 +245,8 @@ def check(exe_path, version, licence_path, machine_paths, icons=()):
     faults += dpi_faults(manifest)
     for group, ico_path in icons:
         faults += icon_group_faults(pe, group, ico_path)
+    for number, bmp_path in bitmaps:
+        faults += bitmap_faults(pe, number, bmp_path)
     return imported, faults
 
 
@@ -221,10 +258,14 @@ def main():
     parser.add_argument("--machine-path", action="append", default=[],
                         help="a folder of this machine that must not be in the file")
     parser.add_argument("--icon", action="append", default=[], metavar="GROUP=ICO",
-                        help="icon group GROUP must hold the one picture of ICO")
+                        help="icon group GROUP must hold the images of ICO")
+    parser.add_argument("--bitmap", action="append", default=[], metavar="NUMBER=BMP",
+                        help="bitmap NUMBER must be the picture of BMP")
     args = parser.parse_args()
     icons = [(int(g), path) for g, path in (icon.split("=", 1) for icon in args.icon)]
-    imported, faults = check(args.exe, args.version, args.license, args.machine_path, icons)
+    bitmaps = [(int(n), path) for n, path in (bitmap.split("=", 1) for bitmap in args.bitmap)]
+    imported, faults = check(args.exe, args.version, args.license, args.machine_path, icons,
+                             bitmaps)
     print("%s imports: %s" % (args.exe, ", ".join(imported)))
     print("%s size: %d bytes" % (args.exe, os.path.getsize(args.exe)))
     for fault in faults:
