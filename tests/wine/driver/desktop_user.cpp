@@ -164,6 +164,10 @@ void Step(const std::wstring& text) {
 
 void Fail(const std::wstring& what) { throw ScenarioFailed{what}; }
 
+void NotRun(const std::wstring& why) { throw ScenarioNotRun{why}; }
+
+void NotChecked(const std::wstring& what) { WriteUtf8(L"NOT CHECKED: " + what); }
+
 void ExpectEqual(const std::wstring& what, const std::wstring& expected, const std::wstring& seen) {
     if (expected == seen) {
         Log(L"  ok   " + what + L": " + Quote(seen));
