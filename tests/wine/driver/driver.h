@@ -161,8 +161,8 @@ RECT ChangedBox(const Pixels& before, const Pixels& after);
 
 // ---- Screenshots -----------------------------------------------------------
 
-// Asks the run script for a PNG of a screen rectangle and waits until it is written.
-// Does nothing (and says so) when the run has no screenshot folder.
+// Writes a PNG of a screen rectangle, as drawn now, to the screenshot folder
+// (made if need be). Does nothing (and says so) when the run has none.
 void TakeScreenshot(const std::wstring& name, const RECT& screenRect);
 
 // ---- Scenarios -------------------------------------------------------------
