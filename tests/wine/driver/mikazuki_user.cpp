@@ -1,6 +1,7 @@
 // The steps a Mikazuki user takes, shared by the scenarios.
 #include "tests/wine/driver/mikazuki_user.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
@@ -494,48 +495,100 @@ void ChooseMenuItem(const Mikazuki& m, int barIndex, int itemIndex) {
         L"the popup menu closes", [&] { return !IsWindowVisible(popup); }, 3000);
 }
 
-RECT TrayArea() {
+namespace {
+
+HWND Taskbar() {
     HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
     if (!taskbar) Fail(L"no taskbar on the desktop");
-    RECT bar = WindowRect(taskbar);
-    // Icons stand at the right end; task buttons fill from the left.
-    constexpr LONG kTrayWidth = 120;
-    return RECT{bar.right - kTrayWidth, bar.top, bar.right, bar.bottom};
+    return taskbar;
 }
 
-Pixels TrayBaseline() {
+BOOL CALLBACK ButtonsEnd(HWND child, LPARAM param) {
+    if (IsWindowVisible(child)) {
+        RECT r{};
+        GetWindowRect(child, &r);
+        auto* end = reinterpret_cast<LONG*>(param);
+        *end = std::max(*end, r.right);
+    }
+    return TRUE;
+}
+
+// Wine's taskbar: the start button and the task buttons are its child windows,
+// from the left; the icons are drawn at its right end, right of every button.
+RECT TrayArea() {
+    const RECT bar = WindowRect(Taskbar());
+    LONG buttonsEnd = bar.left;
+    EnumChildWindows(Taskbar(), ButtonsEnd, reinterpret_cast<LPARAM>(&buttonsEnd));
+    return RECT{std::min(buttonsEnd, bar.right), bar.top, bar.right, bar.bottom};
+}
+
+HRESULT ShellIconRect(HWND owner, RECT* r) {
+    NOTIFYICONIDENTIFIER id{};
+    id.cbSize = sizeof id;
+    id.hWnd = owner;
+    id.uID = kTrayIconId;
+    *r = RECT{};
+    return Shell_NotifyIconGetRect(&id, r);
+}
+
+}  // namespace
+
+TrayWatch WatchTray(const Mikazuki& m) {
+    TrayWatch watch;
+    watch.owner = m.main;
+    RECT r{};
+    watch.byShell = ShellIconRect(m.main, &r) != E_NOTIMPL;
+    if (watch.byShell) {
+        Log(L"  the shell tells where the icon stands (Shell_NotifyIconGetRect)");
+        return watch;
+    }
+    Log(L"  the shell cannot tell where an icon stands: the notification area's pixels show it");
     // Settled first: the icon of a program that ended before may still be going.
-    Pixels baseline = GrabScreen(TrayArea());
+    watch.baseline = GrabScreen(TrayArea());
     WaitFor(
         L"the notification area is settled",
         [&] {
             Sleep(200);
-            Pixels now = GrabScreen(baseline.rect);
-            bool same = now.data == baseline.data;
-            baseline = now;
+            Pixels now = GrabScreen(watch.baseline.rect);
+            bool same = now.data == watch.baseline.data;
+            watch.baseline = now;
             return same;
         },
         3000);
-    return baseline;
+    return watch;
 }
 
-RECT WaitForTrayIcon(const Pixels& baseline) {
+RECT TrayIconNow(const TrayWatch& watch) {
+    if (!watch.byShell) return ChangedBox(watch.baseline, GrabScreen(watch.baseline.rect));
+    RECT r{};
+    if (FAILED(ShellIconRect(watch.owner, &r))) return RECT{};
+    return r;
+}
+
+RECT WaitForTrayIcon(const TrayWatch& watch) {
     RECT icon{};
     WaitFor(L"an icon appears in the notification area", [&] {
-        icon = ChangedBox(baseline, GrabScreen(baseline.rect));
+        icon = TrayIconNow(watch);
         return !IsRectEmpty(&icon);
     });
     // Let the icon finish drawing, then take its whole extent.
     Sleep(100);
-    icon = ChangedBox(baseline, GrabScreen(baseline.rect));
+    icon = TrayIconNow(watch);
     Log(L"  the icon stands at " + RectText(icon));
+    RECT onBar{};
+    const RECT bar = WindowRect(Taskbar());
+    if (watch.byShell && !IntersectRect(&onBar, &icon, &bar)) {
+        // Where new icons go out of sight: to bring it out is a setting of the user's.
+        NotRun(L"the shell keeps the icon at " + RectText(icon) +
+               L", off the taskbar (in the hidden icons' overflow): a user's setting shows it");
+    }
     return icon;
 }
 
-void WaitForNoTrayIcon(const Pixels& baseline) {
-    WaitFor(L"the notification area is empty again", [&] {
-        RECT changed = ChangedBox(baseline, GrabScreen(baseline.rect));
-        return IsRectEmpty(&changed) != FALSE;
+void WaitForNoTrayIcon(const TrayWatch& watch) {
+    WaitFor(L"the icon has gone from the notification area", [&] {
+        RECT now = TrayIconNow(watch);
+        return IsRectEmpty(&now) != FALSE;
     });
 }
 
