@@ -395,6 +395,8 @@ namespace {
 const wchar_t kProbeMessage[] = L"MikazukiDriverProbeMenu";
 const wchar_t kFaultMessage[] = L"MikazukiDriverProbeFault";
 const wchar_t kProbeFile[] = L"menu-probe.txt";
+const wchar_t kOpenMessage[] = L"MikazukiDriverProbeOpen";
+const wchar_t kOpenedFile[] = L"opened.txt";
 
 std::wstring Wide(const std::string& utf8) {
     int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
@@ -681,6 +683,26 @@ void CloseMikazukiByUser(const Mikazuki& m, DWORD deadlineMs) {
 void FaultMikazukiThread(const Mikazuki& m) {
     HookProbe(m);
     PostMessageW(m.main, RegisterWindowMessageW(kFaultMessage), 0, 0);
+}
+
+void DivertOpening(const Mikazuki& m) {
+    HookProbe(m);
+    DeleteFileW(kOpenedFile);
+    PostMessageW(m.main, RegisterWindowMessageW(kOpenMessage), 0, 0);
+    std::vector<std::string> lines;
+    WaitFor(
+        L"Mikazuki's ShellExecuteW writes down what it would open",
+        [&] {
+            lines = ReadLines(kOpenedFile);
+            return !lines.empty();
+        },
+        5000);
+    if (lines.front() != "ready") Fail(L"the probe could not divert ShellExecuteW");
+}
+
+std::wstring FirstAddressOpened() {
+    const std::vector<std::string> lines = ReadLines(kOpenedFile);
+    return lines.size() >= 2 ? Wide(lines[1]) : std::wstring();
 }
 
 }  // namespace driver

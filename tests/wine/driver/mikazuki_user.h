@@ -156,5 +156,10 @@ void CloseMikazukiByUser(const Mikazuki& m, DWORD deadlineMs = kDefaultDeadlineM
 // Makes Mikazuki's own thread write through a null pointer (through the probe
 // DLL), as a fault of the program itself would.
 void FaultMikazukiThread(const Mikazuki& m);
+// Makes shell32's ShellExecuteW in Mikazuki's process write down what it is
+// asked to open and open nothing (through the probe): no browser starts.
+void DivertOpening(const Mikazuki& m);
+// The first address Mikazuki asked the shell to open since then; empty if none.
+std::wstring FirstAddressOpened();
 
 }  // namespace driver

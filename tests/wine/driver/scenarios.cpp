@@ -665,9 +665,14 @@ void CaptureIntoMini() {
 }
 
 void About() {
-    if (Opts().urlLog.empty()) Fail(L"no --url-log given");
-    DeleteFileW(Opts().urlLog.c_str());
+    // With the prefix's browser stand-in, the address goes all the way through
+    // the shell; without it, Mikazuki's own ShellExecuteW writes it down and
+    // opens nothing, so that no browser of the user's starts.
+    const bool standIn = !Opts().urlLog.empty();
+    if (standIn) DeleteFileW(Opts().urlLog.c_str());
     Mikazuki m = StartMikazuki();
+    if (!standIn) DivertOpening(m);
+    auto opened = [&] { return standIn ? FirstLine(Opts().urlLog) : FirstAddressOpened(); };
     ChooseMenuItem(m, 1, 0);
     HWND about = WaitForSecondaryWindow(m, L"Version Information");
     Step(L"read the About window");
@@ -689,12 +694,11 @@ void About() {
     Click(Centre(banner));
     if (expected.empty()) {
         ExpectStays(
-            L"with no address in the build, nothing is opened",
-            [&] { return FirstLine(Opts().urlLog).empty(); }, 1000);
+            L"with no address in the build, nothing is opened", [&] { return opened().empty(); },
+            1000);
     } else {
-        WaitFor(L"the browser is asked to open an address",
-                [&] { return !FirstLine(Opts().urlLog).empty(); });
-        ExpectEqual(L"the address opened", expected, FirstLine(Opts().urlLog));
+        WaitFor(L"the browser is asked to open an address", [&] { return !opened().empty(); });
+        ExpectEqual(L"the address opened", expected, opened());
     }
     ExpectStays(
         L"the About window stays open", [&] { return IsWindowVisible(about) != FALSE; }, 300);
