@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 
 #include "platform/sim/dpi_metrics.h"
@@ -466,27 +467,48 @@ std::wstring FirstLine(const std::wstring& path) {
 }
 
 // The harness itself, as the other scenarios rely on it: the desktop, the
-// fonts and the browser stand-in of the prefix.
+// fonts and the browser stand-in of the prefix that the tests make (the one
+// that gives --url-log). Any other machine is reported as it is, with what
+// every scenario needs of it.
 void PrefixCheck() {
-    Step(L"the shell desktop");
-    ExpectEqual(L"screen width", 1024, GetSystemMetrics(SM_CXSCREEN));
-    ExpectEqual(L"screen height", 768, GetSystemMetrics(SM_CYSCREEN));
+    const bool harness = !Opts().urlLog.empty();
+    Step(L"the machine");
+    LogMachineFacts();
+    const RECT work = WorkArea();
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT inside{};
+    ExpectTrue(L"the work area " + RectText(work) + L" lies on the screen " + RectText(screen),
+               IntersectRect(&inside, &work, &screen) && EqualRect(&inside, &work));
     HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
     ExpectTrue(L"a taskbar is shown", taskbar != nullptr && IsWindowVisible(taskbar));
+    if (Opts().dpi != 0) ExpectEqual(L"the screen's dpi", Opts().dpi, SystemDpi());
+    if (harness) {
+        Step(L"the shell desktop");
+        ExpectEqual(L"screen width", 1024, GetSystemMetrics(SM_CXSCREEN));
+        ExpectEqual(L"screen height", 768, GetSystemMetrics(SM_CYSCREEN));
+    }
 
     Step(L"fonts");
-    DWORD ipa = FontFileSize(L"IPAPGothic", SHIFTJIS_CHARSET);
-    ExpectTrue(L"IPAPGothic is installed", ipa != GDI_ERROR && ipa > 0);
-    ExpectEqual(L"size of the font file drawing ＭＳ Ｐゴシック (IPAPGothic's)", ipa,
-                FontFileSize(L"ＭＳ Ｐゴシック", SHIFTJIS_CHARSET));
     DWORD marlett = FontFileSize(L"Marlett", SYMBOL_CHARSET);
     DWORD fallback = FontFileSize(L"No such font here", ANSI_CHARSET);
     ExpectTrue(L"Marlett, the caption buttons' font, is installed (not the fallback font)",
                marlett != GDI_ERROR && marlett != fallback);
+    const DWORD program = FontFileSize(L"ＭＳ Ｐゴシック", SHIFTJIS_CHARSET);
+    Log(L"  the font file drawing ＭＳ Ｐゴシック: " + std::to_wstring(program) + L" bytes" +
+        (program == fallback ? L" (the fallback font's)" : L""));
+    if (harness) {
+        DWORD ipa = FontFileSize(L"IPAPGothic", SHIFTJIS_CHARSET);
+        ExpectTrue(L"IPAPGothic is installed", ipa != GDI_ERROR && ipa > 0);
+        ExpectEqual(L"size of the font file drawing ＭＳ Ｐゴシック (IPAPGothic's)", ipa, program);
+    } else {
+        NotChecked(
+            L"the test prefix's 1024 x 768 desktop, its IPAPGothic for ＭＳ Ｐゴシック and "
+            L"its browser stand-in: no --url-log, so this is not that prefix");
+        return;
+    }
 
     Step(L"opening a web address reaches the browser stand-in");
     const wchar_t address[] = L"http://example.org/mikazuki-harness-check";
-    if (Opts().urlLog.empty()) Fail(L"no --url-log given");
     DeleteFileW(Opts().urlLog.c_str());
     HINSTANCE result = ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOWNORMAL);
     ExpectTrue(L"ShellExecuteW reports success", reinterpret_cast<INT_PTR>(result) > 32);
@@ -897,6 +919,20 @@ void CrashInRemoteThread(const Mikazuki& m) {
     CloseHandle(thread);
 }
 
+// Whether the system's debugger for a crash of Mikazuki (a 32-bit program: the
+// key's 32-bit view) is the tests' stand-in, which logs what it saw.
+bool DebuggerStandInRegistered() {
+    wchar_t debugger[1024] = L"";
+    DWORD size = sizeof debugger;
+    const LSTATUS read = RegGetValueW(
+        HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug",
+        L"Debugger", RRF_RT_REG_SZ | RRF_SUBKEY_WOW6432KEY, nullptr, debugger, &size);
+    if (read != ERROR_SUCCESS) return false;
+    std::wstring value = debugger;
+    std::transform(value.begin(), value.end(), value.begin(), towlower);
+    return value.find(L"mikazuki_debugger") != std::wstring::npos;
+}
+
 // The last line the debugger stand-in wrote; empty when it never ran.
 std::wstring LastDebuggerLine() {
     std::wstring last;
@@ -912,6 +948,9 @@ std::wstring LastDebuggerLine() {
     return last;
 }
 
+// How long the system's crash handling may take without the stand-in.
+constexpr DWORD kCrashHandledMs = 10000;
+
 void CrashRestores() {
     if (!UnderWine() && !Opts().allowCrash) {
         NotRun(L"Windows keeps a report of every crash: give --allow-crash to crash Mikazuki here");
@@ -924,6 +963,12 @@ void CrashRestores() {
         {L"a thread of Mikazuki's process starts at address 0", CrashInRemoteThread},
         {L"Mikazuki's own thread writes through a null pointer", FaultMikazukiThread},
     };
+    const bool standIn = DebuggerStandInRegistered();
+    if (!standIn) {
+        NotChecked(
+            L"that the system's debugger was started for Mikazuki after the windows came "
+            L"back: no debugger stand-in is registered (AeDebug), and none is set here");
+    }
     for (const Way& way : ways) {
         const std::wstring first = L"落ちても戻る窓 one";
         const std::wstring second = L"落ちても戻る窓 two";
@@ -934,8 +979,29 @@ void CrashRestores() {
             [&] { return !IsWindowVisible(t.windows[0]) && !IsWindowVisible(t.windows[1]); }, 300);
 
         Step(std::wstring(L"crash: ") + way.name);
-        Log(L"  (the filter shows the windows, then the system starts the prefix's debugger)");
+        Log(L"  (the filter shows the windows, then the system starts its debugger)");
         way.crash(m);
+        if (!standIn) {
+            // The windows come back before the system's own crash handling,
+            // which may hold the process for a while (a report, a dialog).
+            WaitFor(
+                L"both captured windows are shown again",
+                [&] { return IsWindowVisible(t.windows[0]) && IsWindowVisible(t.windows[1]); },
+                kCrashHandledMs);
+            WaitFor(
+                L"no window carries a hide mark once the windows are back",
+                [] { return marked::MarkedWindows().empty(); }, kShownAgainMs);
+            if (WaitUntil([&] { return HasExited(*m.process); }, kCrashHandledMs)) {
+                DWORD code = WaitForExit(*m.process);
+                ExpectEqual(L"exit code: the access violation's", EXCEPTION_ACCESS_VIOLATION, code);
+            } else {
+                NotChecked(L"Mikazuki's exit code after " + std::wstring(way.name) +
+                           L": the system's crash handling still held the process after " +
+                           std::to_wstring(kCrashHandledMs) + L" ms");
+            }
+            ExpectTrue(L"every program started for this crash has ended", TerminateAll());
+            continue;
+        }
         DWORD code = WaitForExit(*m.process, 10000);
         wchar_t hex[16];
         swprintf(hex, 16, L"0x%08lX", code);
@@ -951,7 +1017,7 @@ void CrashRestores() {
         ExpectEqual(L"the system's debugger, started for Mikazuki after the windows came back",
                     L"process " + std::to_wstring(m.processId) + L" marked 0", LastDebuggerLine());
         // The next way starts afresh: a new Mikazuki and new targets in the same places.
-        TerminateAll();
+        ExpectTrue(L"every program started for this crash has ended", TerminateAll());
     }
 }
 
