@@ -486,8 +486,12 @@ POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bo
 
 namespace {
 
-// Bottom left, clear of Mikazuki's windows, the targets and the taskbar.
-constexpr RECT kDriverWindowRect = {10, 640, 130, 700};
+// At the work area's bottom left, clear of Mikazuki's windows, the targets
+// and the taskbar.
+RECT DriverWindowRect() {
+    const RECT work = WorkArea();
+    return RECT{work.left + 10, work.bottom - 108, work.left + 130, work.bottom - 48};
+}
 
 struct DriverWindowStart {
     HANDLE ready;
@@ -503,7 +507,7 @@ DWORD WINAPI DriverWindowThread(LPVOID param) {
     cls.hbrBackground = CreateSolidBrush(RGB(128, 128, 128));
     cls.lpszClassName = L"MikazukiDriverKeys";
     RegisterClassW(&cls);
-    const RECT& r = kDriverWindowRect;
+    const RECT r = DriverWindowRect();
     start->window =
         CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, cls.lpszClassName, L"driver",
                         WS_POPUP | WS_BORDER | WS_VISIBLE, r.left, r.top, r.right - r.left,
@@ -535,7 +539,7 @@ void TakeKeyboard() {
     WaitFor(
         L"the driver's window is on the screen", [&] { return IsWindowVisible(window) != FALSE; },
         3000);
-    Click(Centre(kDriverWindowRect));
+    Click(Centre(WindowRect(window)));
     WaitFor(
         L"the driver's window is the active window (keys go there)",
         [&] { return GetForegroundWindow() == window; }, 3000);

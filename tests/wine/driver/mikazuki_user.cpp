@@ -430,20 +430,31 @@ void HookProbe(const Mikazuki& m) {
     hookedThread = thread;
 }
 
+// Posts the probe's message to the main window and waits until the file the
+// probe answers in is complete; returns its lines.
+std::vector<std::string> AskProbe(
+    const Mikazuki& m, const wchar_t* message, const wchar_t* answer, const std::wstring& what,
+    const std::function<bool(const std::vector<std::string>&)>& done) {
+    HookProbe(m);
+    DeleteFileW(answer);
+    PostMessageW(m.main, RegisterWindowMessageW(message), 0, 0);
+    std::vector<std::string> lines;
+    WaitFor(
+        what,
+        [&] {
+            lines = ReadLines(answer);
+            return done(lines);
+        },
+        5000);
+    return lines;
+}
+
 }  // namespace
 
 std::vector<MenuBarItemSeen> ReadMenuBar(const Mikazuki& m) {
-    HookProbe(m);
-    DeleteFileW(kProbeFile);
-    PostMessageW(m.main, RegisterWindowMessageW(kProbeMessage), 0, 0);
-    std::vector<std::string> lines;
-    WaitFor(
-        L"the menu bar read from inside Mikazuki",
-        [&] {
-            lines = ReadLines(kProbeFile);
-            return !lines.empty() && lines.back() == "end";
-        },
-        5000);
+    const std::vector<std::string> lines = AskProbe(
+        m, kProbeMessage, kProbeFile, L"the menu bar read from inside Mikazuki",
+        [](const std::vector<std::string>& read) { return !read.empty() && read.back() == "end"; });
     std::vector<MenuBarItemSeen> bar;
     for (const std::string& line : lines) {
         int i = 0;
@@ -686,17 +697,9 @@ void FaultMikazukiThread(const Mikazuki& m) {
 }
 
 void DivertOpening(const Mikazuki& m) {
-    HookProbe(m);
-    DeleteFileW(kOpenedFile);
-    PostMessageW(m.main, RegisterWindowMessageW(kOpenMessage), 0, 0);
-    std::vector<std::string> lines;
-    WaitFor(
-        L"Mikazuki's ShellExecuteW writes down what it would open",
-        [&] {
-            lines = ReadLines(kOpenedFile);
-            return !lines.empty();
-        },
-        5000);
+    const std::vector<std::string> lines = AskProbe(
+        m, kOpenMessage, kOpenedFile, L"Mikazuki's ShellExecuteW writes down what it would open",
+        [](const std::vector<std::string>& read) { return !read.empty(); });
     if (lines.front() != "ready") Fail(L"the probe could not divert ShellExecuteW");
 }
 
