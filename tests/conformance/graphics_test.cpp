@@ -138,7 +138,7 @@ TEST_F(GraphicsTest, ASelectedBitmapIsNotDeletedKnownWineDifference) {
     const BOOL deleted = DeleteObject(banner);
     SelectObject(memory, old);
     DeleteDC(memory);
-    if (driver::OnRealSystem()) {
+    if (driver::OnWine()) {
         EXPECT_TRUE(deleted);
         GTEST_SKIP() << "Wine deletes a selected bitmap once it is deselected";
     }
@@ -149,7 +149,8 @@ TEST_F(GraphicsTest, ASelectedBitmapIsNotDeletedKnownWineDifference) {
 // Icons and cursors are shared: the same handle each time, the system's and
 // the program's resources alike, one for each of the program's icons; without
 // the program's instance only the system's icons load; an icon is no GDI
-// object to delete. The button face's colour.
+// object to delete. The button face's colour on the tests' desktop (another
+// theme has its own).
 TEST_F(GraphicsTest, IconsAndCursorsAreSharedAndTheButtonFaceIsWinesDefault) {
     const HINSTANCE program = GetModuleHandleA(nullptr);
     ASSERT_NE(program, 0u);
@@ -170,7 +171,9 @@ TEST_F(GraphicsTest, IconsAndCursorsAreSharedAndTheButtonFaceIsWinesDefault) {
     const HCURSOR arrow = LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW));
     EXPECT_NE(arrow, 0u);
     EXPECT_EQ(LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW)), arrow);
-    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), kButtonFace);
+    if (TestsDesktopOnly("the tests' desktop's button face, Wine's default colour")) {
+        EXPECT_EQ(GetSysColor(COLOR_BTNFACE), kButtonFace);
+    }
     if (SimulationOnly("the count of live graphics objects")) {
         for (const driver::simulation::Object kind :
              {driver::simulation::Object::kFont, driver::simulation::Object::kBrush,

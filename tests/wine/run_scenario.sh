@@ -5,9 +5,8 @@
 #
 # STATE_DIR is the desktop fixture's folder (the display number is read from
 # it), WORK_DIR the scenario's own folder (made afresh; the driver runs there).
-# With --shots DIR among the driver's arguments, this script serves the
-# driver's screenshot requests: DIR/NAME.req holds "x y width height" and is
-# answered with DIR/NAME.png, cut from the X display.
+# The driver takes its screenshots itself (--shots DIR), as it does on Windows;
+# after a passed run each one it names must read back as a PNG of its size.
 set -euo pipefail
 
 state=${1:?usage: run_scenario.sh STATE_DIR WORK_DIR DRIVER_EXE SCENARIO [ARGS...]}
@@ -35,50 +34,23 @@ cd "$work"
 
 shots=""
 args=("$@")
-for ((i = 0; i < ${#args[@]}; i++)); do
-    if [ "${args[$i]}" = "--shots" ]; then
-        shots=${args[$((i + 1))]}
-    fi
+for ((i = 0; i + 1 < ${#args[@]}; i++)); do
+    if [ "${args[$i]}" = "--shots" ]; then shots=${args[$((i + 1))]}; fi
 done
 
-serve_screenshots() {
-    local req name x y w h
-    while :; do
-        for req in "$shots"/*.req; do
-            [ -e "$req" ] || continue
-            name=${req%.req}
-            read -r x y w h < <(tr -d '\r' <"$req")
-            rm -f "$req"
-            # A picture of the asked size, or none: the driver then fails waiting for it.
-            if import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage \
-                "$name.tmp.png" 2>"$name.log" &&
-                [ "$(identify -format '%w %h' "$name.tmp.png")" = "$w $h" ]; then
-                mv "$name.tmp.png" "$name.png"
-                rm -f "$name.log"
-                echo "run_scenario: screenshot $name.png (${w}x${h}+${x}+${y})"
-            else
-                echo "run_scenario: screenshot $name.png failed: $(cat "$name.log")" >&2
-            fi
-        done
-        sleep 0.05
-    done
-}
-
-watcher=""
-if [ -n "$shots" ]; then
-    mkdir -p "$shots"
-    rm -f "$shots"/*.req
-    serve_screenshots &
-    watcher=$!
-fi
-
 set +e
-wine "$driver" "$scenario" "$@"
-code=$?
+wine "$driver" "$scenario" "$@" | tee driver.log
+code=${PIPESTATUS[0]}
 set -e
-
-if [ -n "$watcher" ]; then
-    kill "$watcher" 2>/dev/null || true
-    wait "$watcher" 2>/dev/null || true
+if [ "$code" = 0 ] && [ -n "$shots" ]; then
+    # "  screenshot Z:\...\NAME.png of (X, Y) W x H, N bytes"
+    while read -r name width height; do
+        seen=$(identify -format '%w %h' "$shots/$name.png" 2>&1) || seen="unreadable: $seen"
+        if [ "$seen" != "$width $height" ]; then
+            echo "run_scenario: $shots/$name.png should be a ${width}x$height PNG: $seen" >&2
+            exit 1
+        fi
+    done < <(tr -d '\r' <driver.log |
+        sed -n 's/^  screenshot .*\\\([^\\]*\)\.png of ([-0-9]*, [-0-9]*) \([0-9]*\) x \([0-9]*\),.*/\1 \2 \3/p')
 fi
 exit "$code"

@@ -1,10 +1,13 @@
 // The driver's hands and eyes: real input through SendInput, and what a user
 // sees read back from other processes' windows.
+#include <shlobj.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
 #include "tests/wine/driver/driver.h"
+#include "tests/wine/driver/png.h"
 
 namespace driver {
 namespace {
@@ -13,6 +16,8 @@ namespace {
 constexpr UINT kAnswerMs = 5000;
 // Texts longer than this are logged by their two ends.
 constexpr size_t kQuotedMaxChars = 300;
+// How long an ended process may take to go.
+constexpr DWORD kEndMs = 5000;
 // Time a button or key is held down, as a quick user does.
 constexpr DWORD kHoldMs = 40;
 // Pause after an input event, so the receiving thread gets to it in order.
@@ -163,6 +168,10 @@ void Step(const std::wstring& text) {
 }
 
 void Fail(const std::wstring& what) { throw ScenarioFailed{what}; }
+
+void NotRun(const std::wstring& why) { throw ScenarioNotRun{why}; }
+
+void NotChecked(const std::wstring& what) { WriteUtf8(L"NOT CHECKED: " + what); }
 
 void ExpectEqual(const std::wstring& what, const std::wstring& expected, const std::wstring& seen) {
     if (expected == seen) {
@@ -398,19 +407,26 @@ std::vector<std::function<void()>>& Cleanups() {
 
 void AtCleanup(const std::function<void()>& work) { Cleanups().push_back(work); }
 
-void TerminateAll() {
+bool TerminateAll() {
     for (const auto& work : Cleanups()) work();
     Cleanups().clear();
+    bool allEnded = true;
     for (Process* process : Started()) {
         if (!HasExited(*process)) {
             TerminateProcess(process->info.hProcess, 1);
-            WaitForSingleObject(process->info.hProcess, 5000);
+            if (WaitForSingleObject(process->info.hProcess, kEndMs) != WAIT_OBJECT_0) {
+                Log(L"  " + process->name + L" (process " +
+                    std::to_wstring(process->info.dwProcessId) + L") did not end within " +
+                    std::to_wstring(kEndMs) + L" ms of TerminateProcess");
+                allEnded = false;
+            }
         }
         CloseHandle(process->info.hProcess);
         CloseHandle(process->info.hThread);
         delete process;
     }
     Started().clear();
+    return allEnded;
 }
 
 // ---- The user's hands ------------------------------------------------------
@@ -447,6 +463,19 @@ void LeftUp(POINT screen) { SendMouse(screen, MOUSEEVENTF_LEFTUP); }
 void RightClick(POINT screen) { ButtonClick(screen, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }
 
 void PressKey(WORD virtualKey) {
+    // A key goes to the foreground window: never one of the user's programs.
+    HWND foreground = GetForegroundWindow();
+    const DWORD owner = ProcessOf(foreground);
+    bool ours = owner != 0 && owner == GetCurrentProcessId();
+    for (const Process* process : Started()) {
+        if (process->info.dwProcessId == owner && !HasExited(*process)) ours = true;
+    }
+    if (!ours) {
+        Fail(
+            L"no key pressed: the foreground window belongs to neither the driver nor a program "
+            L"it started (" +
+            Describe(foreground) + L")");
+    }
     SendKey(virtualKey, 0);
     Sleep(kHoldMs);
     SendKey(virtualKey, KEYEVENTF_KEYUP);
@@ -457,8 +486,12 @@ POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bo
 
 namespace {
 
-// Bottom left, clear of Mikazuki's windows, the targets and the taskbar.
-constexpr RECT kDriverWindowRect = {10, 640, 130, 700};
+// At the work area's bottom left, clear of Mikazuki's windows, the targets
+// and the taskbar.
+RECT DriverWindowRect() {
+    const RECT work = WorkArea();
+    return RECT{work.left + 10, work.bottom - 108, work.left + 130, work.bottom - 48};
+}
 
 struct DriverWindowStart {
     HANDLE ready;
@@ -474,7 +507,7 @@ DWORD WINAPI DriverWindowThread(LPVOID param) {
     cls.hbrBackground = CreateSolidBrush(RGB(128, 128, 128));
     cls.lpszClassName = L"MikazukiDriverKeys";
     RegisterClassW(&cls);
-    const RECT& r = kDriverWindowRect;
+    const RECT r = DriverWindowRect();
     start->window =
         CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, cls.lpszClassName, L"driver",
                         WS_POPUP | WS_BORDER | WS_VISIBLE, r.left, r.top, r.right - r.left,
@@ -506,7 +539,7 @@ void TakeKeyboard() {
     WaitFor(
         L"the driver's window is on the screen", [&] { return IsWindowVisible(window) != FALSE; },
         3000);
-    Click(Centre(kDriverWindowRect));
+    Click(Centre(WindowRect(window)));
     WaitFor(
         L"the driver's window is the active window (keys go there)",
         [&] { return GetForegroundWindow() == window; }, 3000);
@@ -740,20 +773,25 @@ void TakeScreenshot(const std::wstring& name, const RECT& r) {
         Log(L"  (no screenshot folder given: " + name + L".png not taken)");
         return;
     }
-    std::wstring base = Opts().shotDir + L"\\" + name;
-    std::wstring png = base + L".png";
-    DeleteFileW(png.c_str());
-    // The run script watches for *.req files: "x y width height", written whole
-    // under another name first so that it never reads half a request.
-    std::wstring partial = base + L".part";
+    const int result = SHCreateDirectoryExW(nullptr, Opts().shotDir.c_str(), nullptr);
+    if (result != ERROR_SUCCESS && result != ERROR_ALREADY_EXISTS && result != ERROR_FILE_EXISTS) {
+        Fail(L"cannot make the screenshot folder " + Opts().shotDir + L", error " +
+             std::to_wstring(result));
+    }
+    const Pixels pixels = GrabScreen(r);
+    const std::string png = EncodePng(r.right - r.left, r.bottom - r.top, pixels.data);
+    const std::wstring path = Opts().shotDir + L"\\" + name + L".png";
+    // Written whole under another name first: a reader never sees half a picture.
+    const std::wstring partial = path + L".part";
     FILE* file = _wfopen(partial.c_str(), L"wb");
     if (!file) Fail(L"cannot write " + partial);
-    fprintf(file, "%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
-    fclose(file);
-    MoveFileExW(partial.c_str(), (base + L".req").c_str(), MOVEFILE_REPLACE_EXISTING);
-    WaitFor(
-        L"screenshot " + name + L".png of " + RectText(r) + L" written",
-        [&] { return GetFileAttributesW(png.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
+    const bool written = fwrite(png.data(), 1, png.size(), file) == png.size();
+    if (fclose(file) != 0 || !written) Fail(L"cannot write " + partial);
+    if (!MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        Fail(L"cannot rename " + partial + L" to " + path);
+    }
+    Log(L"  screenshot " + path + L" of " + RectText(r) + L", " + std::to_wstring(png.size()) +
+        L" bytes");
 }
 
 }  // namespace driver
