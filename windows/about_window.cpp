@@ -27,8 +27,9 @@ constexpr int kCentreOffsetY = -100;
 
 // The banner's renderings (draw_resources.py), smallest first: its size at 96
 // dpi and 1.5 times that (144 dpi), each drawn afresh, not enlarged. A 400 x 80
-// rendering for 192 dpi would add 14 KB to an exe kept under 100 KB: above 144
-// dpi the larger one is enlarged with halftone, which blurs slightly, not blocks.
+// rendering for 192 dpi would add 14 KB to an exe kept under 160 KB, which the
+// icons of every size nearly fill: above 144 dpi the larger one is enlarged with
+// halftone, which blurs slightly, not blocks.
 struct BannerRow {
     WORD bitmap;
     int width;

@@ -711,11 +711,7 @@ POINT MinimizeBoxPoint(HWND window) {
     return CaptionButtonPoint(window, HTMINBUTTON, L"minimize box");
 }
 
-Pixels GrabScreen(const RECT& r) {
-    Pixels pixels;
-    pixels.rect = r;
-    int width = r.right - r.left;
-    int height = r.bottom - r.top;
+HBITMAP CreateTopDownDib(HDC dc, int width, int height, void** bits) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -723,16 +719,30 @@ Pixels GrabScreen(const RECT& r) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+Pixels PixelsOf(const void* bits, const RECT& rect) {
+    Pixels pixels;
+    pixels.rect = rect;
+    const auto* first = static_cast<const DWORD*>(bits);
+    pixels.data.assign(
+        first, first + static_cast<size_t>(rect.right - rect.left) * (rect.bottom - rect.top));
+    for (DWORD& p : pixels.data) p &= 0x00FFFFFF;
+    return pixels;
+}
+
+Pixels GrabScreen(const RECT& r) {
+    int width = r.right - r.left;
+    int height = r.bottom - r.top;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateTopDownDib(screen, width, height, &bits);
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
     GdiFlush();
-    const auto* first = static_cast<const DWORD*>(bits);
-    pixels.data.assign(first, first + static_cast<size_t>(width) * height);
-    for (DWORD& p : pixels.data) p &= 0x00FFFFFF;
+    Pixels pixels = PixelsOf(bits, r);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);

@@ -160,6 +160,10 @@ struct Pixels {
     std::vector<DWORD> data;  // rows top to bottom, 0x00RRGGBB
 };
 Pixels GrabScreen(const RECT& screenRect);
+// A 32-bit DIB section with top-down rows for the context's device; bits gets its pixels.
+HBITMAP CreateTopDownDib(HDC dc, int width, int height, void** bits);
+// The pixels of such a section of the rectangle's size, as GrabScreen gives them.
+Pixels PixelsOf(const void* bits, const RECT& rect);
 // The smallest rectangle holding every pixel that differs (empty when none).
 RECT ChangedBox(const Pixels& before, const Pixels& after);
 

@@ -135,6 +135,7 @@ Targets StartTargets(const std::vector<TargetRow>& rows, bool canHang) {
         args.insert(args.end(),
                     {option, std::to_wstring(r.left), std::to_wstring(r.top),
                      std::to_wstring(r.right - r.left), std::to_wstring(r.bottom - r.top), title});
+        if (!row.button.empty()) args.insert(args.end(), {L"--button", row.button});
     }
     Targets targets;
     targets.process = StartProcess(L"mikazuki_target.exe", Opts().targetExe, args);

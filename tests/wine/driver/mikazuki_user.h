@@ -26,6 +26,7 @@ struct TargetRow {
     std::wstring title;
     RECT rect;                // screen rectangle of the window
     bool highHandle = false;  // a handle with its top bit set (a few seconds to make)
+    std::wstring button;      // a push button's text, filling the left half; none if empty
 };
 
 struct Targets {

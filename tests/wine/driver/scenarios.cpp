@@ -31,11 +31,23 @@ int ScaledTo(int valueAt96, int dpi) { return MulDiv(valueAt96, dpi, kBaseDpi); 
 
 // Where the program puts a window of that 96-dpi size and offset at dpi:
 // scaled, centred on the screen, moved by the offset scaled.
+// Along one axis, moved the least so that [low, high) holds it, the far edge
+// giving way first: where Mikazuki keeps a window that would leave the work area.
+LONG KeptInside(LONG position, LONG size, LONG low, LONG high) {
+    if (position + size > high) position = high - size;
+    return std::max(position, low);
+}
+
 RECT CentredRect(SIZE sizeAt96, POINT offsetAt96, int dpi) {
     const int width = ScaledTo(sizeAt96.cx, dpi);
     const int height = ScaledTo(sizeAt96.cy, dpi);
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2 + ScaledTo(offsetAt96.x, dpi);
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2 + ScaledTo(offsetAt96.y, dpi);
+    const RECT work = WorkArea();
+    const LONG left =
+        KeptInside((GetSystemMetrics(SM_CXSCREEN) - width) / 2 + ScaledTo(offsetAt96.x, dpi), width,
+                   work.left, work.right);
+    const LONG top =
+        KeptInside((GetSystemMetrics(SM_CYSCREEN) - height) / 2 + ScaledTo(offsetAt96.y, dpi),
+                   height, work.top, work.bottom);
     return RECT{left, top, left + width, top + height};
 }
 
@@ -749,7 +761,10 @@ int Scaled(int valueAt96) { return ScaledTo(valueAt96, LayoutDpi()); }
 // offset scaled.
 void ExpectScaledAndCentred(const std::wstring& name, HWND window, SIZE sizeAt96,
                             POINT offsetAt96) {
-    ExpectEqual(name + L": its 96-dpi size scaled, centred, moved by the offset scaled",
+    ExpectEqual(name +
+                    L": its 96-dpi size scaled, centred, moved by the offset scaled, "
+                    L"kept inside the work area " +
+                    RectText(WorkArea()),
                 RectText(CentredRect(sizeAt96, offsetAt96, LayoutDpi())),
                 RectText(WindowRect(window)));
 }
@@ -793,6 +808,125 @@ void CheckMetrics(int dpi) {
                 entry);
 }
 
+// Three windows to capture, clear of the main window: one below the other on
+// its right where the work area has room (a large screen), else side by side
+// below it (the main window at 192 dpi on 1024 x 768 leaves only a strip).
+RECT LayoutTargetSlot(const RECT& main, int slot) {
+    constexpr LONG kGap = 40;
+    constexpr LONG kWidth = 380;
+    constexpr LONG kHeight = 120;
+    constexpr LONG kStep = 150;
+    constexpr int kSlots = 3;
+    const RECT work = WorkArea();
+    const auto inside = [&](const RECT& r) {
+        return r.left >= work.left && r.top >= work.top && r.right <= work.right &&
+               r.bottom <= work.bottom;
+    };
+    const LONG top = main.top + kStep * slot;
+    const RECT right{main.right + kGap, top, main.right + kGap + kWidth, top + kHeight};
+    const RECT lastRight{right.left, main.top + kStep * (kSlots - 1), right.right,
+                         main.top + kStep * (kSlots - 1) + kHeight};
+    if (inside(lastRight)) return right;
+    const LONG width = (work.right - work.left) / kSlots - 4;
+    const LONG below = main.bottom + 4;
+    const RECT under{work.left + (width + 4) * slot, below, work.left + (width + 4) * slot + width,
+                     std::min<LONG>(below + kHeight, work.bottom)};
+    if (under.bottom - under.top < kHeight / 2) {
+        NotRun(L"the work area " + RectText(work) + L" has room for no target window beside " +
+               L"or below the main window " + RectText(main));
+    }
+    return under;
+}
+
+// A picture drawn into a context of the screen's kind at the given size, as
+// Mikazuki draws its banner: copied at its own size, else stretched with halftone.
+Pixels DrawnLikeTheBanner(HBITMAP picture, int pictureWidth, int pictureHeight, int width,
+                          int height, bool stretched) {
+    HDC screen = GetDC(nullptr);
+    HDC target = CreateCompatibleDC(screen);
+    HDC source = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP canvas = CreateTopDownDib(screen, width, height, &bits);
+    HGDIOBJ oldCanvas = SelectObject(target, canvas);
+    HGDIOBJ oldPicture = SelectObject(source, picture);
+    if (stretched) {
+        SetStretchBltMode(target, HALFTONE);
+        SetBrushOrgEx(target, 0, 0, nullptr);
+        StretchBlt(target, 0, 0, width, height, source, 0, 0, pictureWidth, pictureHeight, SRCCOPY);
+    } else {
+        BitBlt(target, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    }
+    GdiFlush();
+    Pixels pixels = PixelsOf(bits, RECT{0, 0, width, height});
+    SelectObject(source, oldPicture);
+    SelectObject(target, oldCanvas);
+    DeleteObject(canvas);
+    DeleteDC(source);
+    DeleteDC(target);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The rendering of the banner Mikazuki picks (the smallest at least the
+// banner's width, else the largest), loaded from the exe and drawn here at the
+// banner's size as Mikazuki draws it, compared with the screen: a smeared or
+// cut picture (a stretch given the wrong source size) differs almost everywhere.
+void ExpectBannerDrawnFromTheExe(const RECT& banner) {
+    struct Rendering {
+        WORD bitmap;
+        int width;
+        int height;
+    };
+    constexpr Rendering kRenderings[] = {{IDB_BANNER, 200, 40}, {IDB_BANNER_LARGE, 300, 60}};
+    const int width = banner.right - banner.left;
+    const int height = banner.bottom - banner.top;
+    const Rendering* rendering = &kRenderings[0];
+    while (rendering->width < width && rendering + 1 != std::end(kRenderings)) ++rendering;
+    const bool stretched = rendering->width != width || rendering->height != height;
+    Step(L"the banner as drawn from bitmap " + std::to_wstring(rendering->bitmap) +
+         (stretched ? L", stretched with halftone" : L", copied"));
+    HMODULE exe = LoadLibraryExW(Opts().mikazukiExe.c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!exe)
+        Fail(L"mikazuki.exe cannot be read for its banner, error " +
+             std::to_wstring(GetLastError()));
+    HBITMAP picture = static_cast<HBITMAP>(
+        LoadImageW(exe, MAKEINTRESOURCEW(rendering->bitmap), IMAGE_BITMAP, 0, 0, 0));
+    FreeLibrary(exe);
+    if (!picture) Fail(L"the exe has no bitmap " + std::to_wstring(rendering->bitmap));
+    const Pixels expected =
+        DrawnLikeTheBanner(picture, rendering->width, rendering->height, width, height, stretched);
+    DeleteObject(picture);
+    const Pixels seen = GrabScreen(banner);
+    // The static's black frame is drawn over the picture's outermost pixels:
+    // those are left out. Channels may round differently between two contexts;
+    // a wrong picture differs by far more, almost everywhere.
+    constexpr int kFrame = 1;
+    constexpr int kChannelSlack = 24;
+    size_t compared = 0;
+    size_t differing = 0;
+    for (int y = kFrame; y < height - kFrame; ++y) {
+        for (int x = kFrame; x < width - kFrame; ++x) {
+            const size_t i = static_cast<size_t>(y) * width + x;
+            ++compared;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int d = static_cast<int>((seen.data[i] >> shift) & 0xFF) -
+                              static_cast<int>((expected.data[i] >> shift) & 0xFF);
+                if (std::abs(d) > kChannelSlack) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    }
+    Log(L"  " + std::to_wstring(differing) + L" of the " + std::to_wstring(compared) +
+        L" pixels inside the frame differ from the exe's picture drawn here");
+    ExpectTrue(
+        L"the banner on the screen is the exe's picture at its size, to its last columns "
+        L"and rows (at most 1 % of the pixels differ)",
+        differing * 100 <= compared);
+}
+
 void ScaledLayout() {
     const int dpi = LayoutDpi();
     Step(L"the desktop is at " + std::to_wstring(dpi) + L" dpi");
@@ -805,17 +939,13 @@ void ScaledLayout() {
     ExpectScaledAndCentred(L"the main window", m.main, kMainWindowSize, kMainCentreOffset);
     CheckControls(m.main, kMainControls, dpi);
 
-    // The targets right of the main window, clear of it.
     const RECT main = WindowRect(m.main);
     std::vector<TargetRow> rows;
-    for (int i = 0; i < 3; ++i) {
-        const LONG top = main.top + 150 * i;
-        rows.push_back({titles[i], RECT{main.right + 40, top, main.right + 420, top + 120}});
-    }
+    for (int i = 0; i < 3; ++i) rows.push_back({titles[i], LayoutTargetSlot(main, i)});
     Targets t = StartTargets(rows);
     for (int i = 0; i < 3; ++i) CaptureByUser(m, t.windows[i], titles[i], i);
     PickEntry(m, 1);
-    MoveMouse(POINT{main.right + 20, main.bottom + 40});
+    MoveMouse(OutOfTheWay());
     const std::wstring suffix = L"_" + std::to_wstring(dpi) + L"dpi";
     TakeScreenshot(L"main_window" + suffix, main);
 
@@ -830,6 +960,7 @@ void ScaledLayout() {
     WaitFor(
         L"the banner's picture fills the banner, its right half too (many colours)",
         [&] { return ColoursIn(rightHalf) >= 8; }, 3000);
+    ExpectBannerDrawnFromTheExe(banner);
     TakeScreenshot(L"about_window" + suffix, WindowRect(about));
     Click(Centre(ControlRect(about, IDC_ABOUT_CLOSE)));
     WaitFor(L"the About window is gone", [&] { return !IsWindow(about); });
@@ -1059,10 +1190,27 @@ void ExpectNoMarkLeft(const std::wstring& when) {
 void ForcedEnd() {
     const std::wstring first = L"置き去りの窓 one";
     const std::wstring second = L"置き去りの窓 two";
+    const std::wstring holder = L"ボタンのある窓";
+    const std::wstring button = L"置き去りのボタン";
     Mikazuki m = StartMikazuki();
     Targets t = CaptureAndHideTwo(m, first, second);
     ExpectTrue(L"both hidden targets carry Mikazuki's marks, their own and the root's",
                AllMarkedBy(t.windows, m.processId));
+    // A control of another program's window: its own mark on it, the root's
+    // on its top-level window, which stays on the screen.
+    TargetRow row = Target(holder, 2);
+    row.button = button;
+    Targets withControl = StartTargets({row});
+    const HWND top = withControl.windows[0];
+    const HWND control = FindWindowExW(top, nullptr, L"Button", nullptr);
+    ExpectTrue(L"the target window holds its button", control != nullptr);
+    CaptureByUser(m, control, button, 2);
+    ShowOrHideByUser(m, 2, false, control, t.windows[0]);
+    ExpectTrue(L"the hidden button carries Mikazuki's mark, its top-level window the root's",
+               AllMarkedBy({control}, m.processId));
+    ExpectTrue(L"the button's top-level window stays on the screen", IsWindowVisible(top) != 0);
+    std::vector<HWND> hidden = t.windows;
+    hidden.push_back(control);
 
     Step(L"Mikazuki is ended by force (TerminateProcess, as Task Manager's End task)");
     if (!TerminateProcess(m.process->info.hProcess, 1)) {
@@ -1070,8 +1218,8 @@ void ForcedEnd() {
     }
     ExpectEqual(L"exit code of the forced end", 1, WaitForExit(*m.process, 5000));
     ExpectStays(
-        L"both targets stay hidden, marked by the ended process",
-        [&] { return NoneVisible(t.windows) && AllMarkedBy(t.windows, m.processId); }, 300);
+        L"both targets and the button stay hidden, marked by the ended process",
+        [&] { return NoneVisible(hidden) && AllMarkedBy(hidden, m.processId); }, 300);
     // What tells the next start to look.
     ExpectTrue(L"the marks' names stay in the atom table", marked::NamesInAtomTable());
 
@@ -1079,9 +1227,10 @@ void ForcedEnd() {
     Mikazuki again = StartMikazuki();
     // Unmarked by its start-up before its main window was made; the target
     // program carries out the show requests in its own time.
-    ExpectTrue(L"both targets carry neither mark", AllMarkedBy(t.windows, 0));
+    ExpectTrue(L"both targets and the button carry neither mark", AllMarkedBy(hidden, 0));
     WaitFor(
-        L"both targets are shown again", [&] { return AllVisible(t.windows); }, kShownAgainMs);
+        L"both targets and the button are shown again", [&] { return AllVisible(hidden); },
+        kShownAgainMs);
     ExpectNoMarkLeft(L"after the start");
     CloseMikazukiByUser(again);
     ExpectNoMarkLeft(L"after the clean exit");

@@ -3,7 +3,7 @@
 //
 //   mikazuki_target.exe [--report FILE] [--lifetime MS] [--hang-log FILE]
 //                       --window X Y W H TITLE ... --window-file X Y W H FILE ...
-//                       --high-window X Y W H TITLE ...
+//                       --high-window X Y W H TITLE ... [--button TEXT]
 //
 // --report FILE    written once every window is up: "codepage N", then one line
 //                  "window HANDLE X Y W H TITLE" per window (UTF-8; the handle in
@@ -14,6 +14,8 @@
 //                  longer than a command line can hold.
 // --high-window    a window whose handle has its top bit set (as a 32-bit value;
 //                  a 64-bit build holds it sign-extended). Takes a few seconds.
+// --button TEXT    the window given just before gets a push button with that
+//                  text, filling its client area's left half: a control to capture.
 // --hang-log FILE  the registered message "MikazukiTargetHang" posted to any of
 //                  the windows makes the program's only thread stop reading
 //                  messages for wParam milliseconds. FILE gets "hang TICK" when
@@ -40,6 +42,7 @@ struct WindowRow {
     int x, y, width, height;
     std::wstring title;
     bool highHandle = false;
+    std::wstring button;  // a child push button's text; none when empty
     HWND window = nullptr;
 };
 
@@ -178,6 +181,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             lifetimeMs = static_cast<UINT>(_wtoi(argv[++i]));
         } else if (arg == L"--hang-log" && i + 1 < argc) {
             hangLog = argv[++i];
+        } else if (arg == L"--button" && i + 1 < argc && !rows.empty()) {
+            rows.back().button = argv[++i];
         } else if ((arg == L"--window" || arg == L"--window-file" || arg == L"--high-window") &&
                    i + 5 < argc) {
             WindowRow row;
@@ -230,6 +235,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             fwprintf(stderr, L"mikazuki_target: cannot create window %u\n",
                      static_cast<unsigned>(i));
             return 1;
+        }
+        if (!row.button.empty()) {
+            RECT client{};
+            GetClientRect(row.window, &client);
+            if (!CreateWindowExW(0, L"BUTTON", row.button.c_str(),
+                                 WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, client.right / 2,
+                                 client.bottom, row.window, nullptr, instance, nullptr)) {
+                fwprintf(stderr, L"mikazuki_target: cannot create the button of window %u\n",
+                         static_cast<unsigned>(i));
+                return 1;
+            }
         }
         ++openWindows;
     }
