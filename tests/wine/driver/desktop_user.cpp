@@ -790,6 +790,7 @@ void TakeScreenshot(const std::wstring& name, const RECT& r) {
     }
     const Pixels pixels = GrabScreen(r);
     const std::string png = EncodePng(r.right - r.left, r.bottom - r.top, pixels.data);
+    if (png.empty()) Fail(L"the system's imaging component encoded no PNG of " + name);
     const std::wstring path = Opts().shotDir + L"\\" + name + L".png";
     // Written whole under another name first: a reader never sees half a picture.
     const std::wstring partial = path + L".part";
