@@ -243,7 +243,8 @@ BOOL GetMessageImpl(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
     }
     MSG local{};
     MSG* out = message ? message : &local;
-    return GetMessageCore(out, std::nullopt, nullptr, LoopKind::kProgram) == kGotQuit ? FALSE : TRUE;
+    return GetMessageCore(out, std::nullopt, nullptr, LoopKind::kProgram) == kGotQuit ? FALSE
+                                                                                      : TRUE;
 }
 
 BOOL TranslateImpl(const MSG* message) {
