@@ -7,6 +7,7 @@
 
 #include "platform/sim/dpi_metrics.h"
 #include "resources/resource.h"
+#include "tests/wine/driver/message_order_scenario.h"
 #include "tests/wine/driver/mikazuki_user.h"
 #include "tests/wine/marked_windows.h"
 
@@ -1077,6 +1078,7 @@ const std::vector<Scenario>& Scenarios() {
          L"a second Mikazuki leaves the first's hidden window alone; the first shows it on its "
          L"exit",
          SecondInstance},
+        {L"message_order", L"random messages, clicks and Enter: nothing stranded", MessageOrder},
         {L"prefix_check", L"the harness: desktop size, taskbar, fonts, browser stand-in",
          PrefixCheck},
     };
