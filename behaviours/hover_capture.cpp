@@ -51,10 +51,22 @@ void ListCapturedWindow(HWND window, std::int32_t slot) {
     SendDlgItemMessageA(program.miniWindow, IDC_MINI_LIST, CB_ADDSTRING, 0, entry);
 }
 
+// The program's boxes are counted while open: no secondary window opens
+// over one (its loop would be buried under the window's).
+void ShowMessageBox(const char* text, const char* caption, UINT type) {
+    ++program.openMessageBoxes;
+    MessageBoxA(program.mainWindow, text, caption, type);
+    --program.openMessageBoxes;
+}
+
 }  // namespace
 
 // Normally one key-state query; the box is asked only while Enter is seen.
 void HoverCaptureTick() {
+    // A secondary window has closed and the quit that ends its loop waits: a
+    // capture's box would take that quit, end at once and leave the main
+    // window it disabled so. The capture comes with the next tick instead.
+    if (program.secondaryQuitPosted) return;
     if (GetAsyncKeyState(VK_RETURN) == 0) return;
     if (SendDlgItemMessageA(program.mainWindow, IDC_CAPTURE_CHECK, BM_GETCHECK, 0, 0) !=
         BST_CHECKED) {
@@ -68,7 +80,7 @@ void HoverCaptureTick() {
 
 void CaptureWindowUnderCursor() {
     if (CapturedTableIsFull()) {
-        MessageBoxA(program.mainWindow, kTableFullText, kTableFullCaption, MB_ICONERROR);
+        ShowMessageBox(kTableFullText, kTableFullCaption, MB_ICONERROR);
         return;
     }
     const std::int32_t slot = CapturedCount();
@@ -77,7 +89,7 @@ void CaptureWindowUnderCursor() {
     const HWND handle = WindowFromPoint(cursor);
     StoreCandidateHandle(handle);
     if (CapturedHandleAt(slot) == 0) {
-        MessageBoxA(program.mainWindow, kNotFoundText, kNotFoundCaption, MB_ICONERROR);
+        ShowMessageBox(kNotFoundText, kNotFoundCaption, MB_ICONERROR);
         return;
     }
 
@@ -88,7 +100,7 @@ void CaptureWindowUnderCursor() {
     std::strcpy(report, kSuccessBefore);
     NumberToText(static_cast<std::uint32_t>(handle), report + std::strlen(report));
     std::strcat(report, kSuccessAfter);
-    MessageBoxA(program.mainWindow, report, kSuccessCaption, MB_ICONINFORMATION);
+    ShowMessageBox(report, kSuccessCaption, MB_ICONINFORMATION);
 }
 
 }  // namespace mikazuki

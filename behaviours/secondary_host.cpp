@@ -40,10 +40,20 @@ HWND OpenWindow(HWND owner, const SecondaryWindowRow& row) {
 }  // namespace
 
 std::int32_t RunSecondaryWindow(HWND owner, const SecondaryWindowRow& row) {
+    // One modal loop at a time. A window opened inside another's loop, or
+    // under a message box, would end on the quit meant for the one below it
+    // (and theirs on its own), leaving a window without its loop.
+    if (ModalLoopRunning()) return 0;
+    program.secondaryLoopRunning = true;
+    program.secondaryQuitPosted = false;
     const HWND secondary = OpenWindow(owner, row);
     // With no window there is nothing that could ever end the loop.
-    if (secondary == 0) return 0;
-    EnableWindow(owner, FALSE);
+    if (secondary == 0) {
+        program.secondaryLoopRunning = false;
+        return 0;
+    }
+    // A window closed while it was being made has enabled its owner already.
+    if (!program.secondaryQuitPosted) EnableWindow(owner, FALSE);
 
     MSG message{};
     BOOL result;
@@ -54,9 +64,13 @@ std::int32_t RunSecondaryWindow(HWND owner, const SecondaryWindowRow& row) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    // A failed loop leaves no window open over a disabled owner; its close
+    const bool closed = program.secondaryQuitPosted;
+    program.secondaryLoopRunning = false;
+    program.secondaryQuitPosted = false;
+    // A loop ended without the window's close (failed, or a quit from
+    // elsewhere) leaves no window open over a disabled owner; its close
     // would otherwise post a quit that ends the whole program.
-    if (result == -1) {
+    if (result == -1 || (!closed && !program.mainWindowDestroyed)) {
         EnableWindow(owner, TRUE);
         DestroyWindow(secondary);
     }
@@ -75,8 +89,13 @@ void CloseSecondaryWindow(HWND window, std::int32_t code) {
     EnableWindow(owner, TRUE);
     // A window still there keeps its loop: it can be closed again.
     if (!DestroyWindow(window)) return;
+    // Until its loop takes this quit, nothing may start a loop of its own:
+    // that loop would take it instead (see ModalLoopRunning).
+    program.secondaryQuitPosted = true;
     PostMessageA(0, WM_QUIT, static_cast<WPARAM>(code), 0);
 }
+
+bool ModalLoopRunning() { return program.secondaryLoopRunning || program.openMessageBoxes > 0; }
 
 LRESULT SecondaryClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);

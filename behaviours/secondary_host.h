@@ -26,6 +26,11 @@ struct SecondaryWindowRow {
 std::int32_t RunSecondaryWindow(win::HWND owner, const SecondaryWindowRow& row);
 void CloseSecondaryWindow(win::HWND window, std::int32_t code);
 
+// A secondary window's loop runs (its window open, or closed with the quit
+// that ends the loop not yet taken), or a message box of the program is open:
+// then no secondary window opens.
+bool ModalLoopRunning();
+
 // Class procedure of the secondary windows until they get their own handler.
 win::LRESULT SecondaryClassProc(win::HWND window, win::UINT message, win::WPARAM wParam,
                                 win::LPARAM lParam);

@@ -31,6 +31,12 @@ struct ProgramState {
     char versionText[sizeof MIKAZUKI_VERSION];
     // Set when the main window's destruction has begun ending the program.
     bool mainWindowDestroyed = false;
+    // The modal loops of the program: a secondary window's nested loop from
+    // its opening until the loop has ended, the quit that ends it posted once
+    // the window is closed; and the program's message boxes now open.
+    bool secondaryLoopRunning = false;
+    bool secondaryQuitPosted = false;
+    int openMessageBoxes = 0;
     // "TaskbarCreated", registered when the main window is created.
     win::UINT taskbarCreatedMessage = 0;
     // The window classes' records and the main loop's message, which the

@@ -213,6 +213,15 @@ struct Desktop {
     // in which a test's action clears it) is no longer written.
     std::uint64_t callClears = 0;
     int depth = 0;
+    // Window procedures now running, one inside another.
+    int procDepth = 0;
+    // The message loops now running, outermost first, each with the procedure
+    // depth it waits at: a loop at a depth no deeper than one below it ended.
+    struct Loop {
+        int procDepth;
+        bool messageBox;
+    };
+    std::vector<Loop> loops;
     std::vector<FailureRule> failures;
     int failableCalls = 0;
     std::optional<UINT> exitCode;
@@ -280,6 +289,8 @@ BOOL PostImpl(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitImpl(int code);
 BOOL GetMessageImpl(MSG* message, HWND window, UINT filterMin, UINT filterMax);
+// A loop waits for its next message at the current procedure depth.
+void NoteLoopWaits(bool messageBox);
 BOOL TranslateImpl(const MSG* message);
 LRESULT DispatchImpl(const MSG* message);
 BOOL IsDialogMessageImpl(HWND dialog, MSG* message);

@@ -124,10 +124,15 @@ void Counted() {
 
 // The heart of GetMessageA: 1 with a message, 0 with WM_QUIT, 2 when the
 // deadline came first, 3 when the caller's stop condition came true while waiting.
+// Whose wait it is: the program's loop, a message box's, or a test's pump.
+enum class LoopKind { kTest, kProgram, kMessageBox };
+
 int GetMessageCore(MSG* out, std::optional<std::uint64_t> deadline,
-                   const std::function<bool()>* stop = nullptr) {
+                   const std::function<bool()>* stop = nullptr, LoopKind kind = LoopKind::kTest) {
     Desktop& d = D();
     for (;;) {
+        // Noted again after each sent message: a loop run inside one has ended.
+        if (kind != LoopKind::kTest) NoteLoopWaits(kind == LoopKind::kMessageBox);
         // Messages sent from other programs are handled inside the wait.
         while (!d.incoming.empty()) {
             Desktop::Incoming in = d.incoming.front();
@@ -220,6 +225,17 @@ void PostQuitImpl(int code) {
     D().quitCode = code;
 }
 
+void NoteLoopWaits(bool messageBox) {
+    Desktop& d = D();
+    while (!d.loops.empty() && d.loops.back().procDepth > d.procDepth) d.loops.pop_back();
+    // Another kind of loop at the same depth: the one before it there ended.
+    if (!d.loops.empty() && d.loops.back().procDepth == d.procDepth) {
+        d.loops.back().messageBox = messageBox;
+        return;
+    }
+    d.loops.push_back({d.procDepth, messageBox});
+}
+
 BOOL GetMessageImpl(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
     // The program's loops take every message of the thread.
     if (window != 0 || filterMin != 0 || filterMax != 0) {
@@ -227,7 +243,8 @@ BOOL GetMessageImpl(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
     }
     MSG local{};
     MSG* out = message ? message : &local;
-    return GetMessageCore(out, std::nullopt) == kGotQuit ? FALSE : TRUE;
+    return GetMessageCore(out, std::nullopt, nullptr, LoopKind::kProgram) == kGotQuit ? FALSE
+                                                                                      : TRUE;
 }
 
 BOOL TranslateImpl(const MSG* message) {
@@ -362,7 +379,7 @@ int MessageBoxImpl(HWND owner, const char* text, const char* caption, UINT type)
     for (;;) {
         if (ended()) break;
         MSG m{};
-        int r = GetMessageCore(&m, std::nullopt, &ended);
+        int r = GetMessageCore(&m, std::nullopt, &ended, LoopKind::kMessageBox);
         if (r == kStopped) break;
         if (r == kGotQuit) {
             quitSeen = true;
@@ -415,6 +432,14 @@ void SendFromAnotherThread(HWND window, UINT message, win::WPARAM wParam, win::L
 }
 
 bool QuitPending() { return D().quit; }
+
+int ProgramLoopsRunning() {
+    int count = 0;
+    for (const Desktop::Loop& loop : D().loops) {
+        if (!loop.messageBox) ++count;
+    }
+    return count;
+}
 
 int QuitCode() { return D().quitCode; }
 

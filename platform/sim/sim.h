@@ -176,6 +176,10 @@ void At(DWORD ms, std::function<void()> action);
 void After(DWORD ms, std::function<void()> action);  // relative to Now()
 bool QuitPending();
 int QuitCode();
+// The program's own message loops that run now (the main loop and each nested
+// loop of its GetMessageA), as the innermost loop's last wait left them; a
+// message box's loop is the system's and not counted.
+int ProgramLoopsRunning();
 std::optional<UINT> ExitCode();  // set once win::ExitProcess ran
 // The program dies of an unhandled exception: the filter it installed with
 // SetUnhandledExceptionFilter runs (its calls are recorded), then the process

@@ -205,9 +205,13 @@ bool IsBuiltinProc(WNDPROC proc) {
 LRESULT CallProc(WindowRec* w, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC proc = w->proc;
     if (!proc) return 0;
+    Desktop& d = D();
+    struct Nested {
+        Nested() { ++D().procDepth; }
+        ~Nested() { --D().procDepth; }
+    } nested;
     if (IsBuiltinProc(proc)) return proc(w->handle, message, wParam, lParam);
     // The program's own procedure: whatever it calls is the program's call.
-    Desktop& d = D();
     int saved = d.depth;
     d.depth = 0;
     struct Restore {

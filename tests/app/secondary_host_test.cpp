@@ -375,6 +375,73 @@ TEST_P(SecondaryKindTest, EnterCapturesWhileItIsOpenWhenTheBoxWasLeftChecked) {
     EXPECT_TRUE(mainStillDisabled);
 }
 
+// Commands from outside may come while the menu of a disabled main window
+// could not give them: no second window opens while one is open, while the
+// quit of its close still waits, or while a capture's box is open; once all
+// has ended, the same command opens it.
+TEST_P(SecondaryKindTest, OpensNothingWhileAnotherLoopRunsAndAgainOnceItHasEnded) {
+    const SecondaryKind& kind = GetParam();
+    const win::HWND target = sim::AddForeignWindow({"Target", {700, 500, 900, 650}});
+    std::vector<std::size_t> openWhileOpen, openWhileQuitWaits, openUnderBox;
+    std::size_t openAfter = 0;
+    bool enabledAfterClose = false;
+    const auto sendBoth = [] {
+        sim::SendFromAnotherThread(ProgramTest::MainWindow(), win::WM_COMMAND, IDM_ABOUT, 0);
+        sim::SendFromAnotherThread(ProgramTest::MainWindow(), win::WM_COMMAND, IDM_MINI_WINDOW, 0);
+    };
+    sim::At(100, [&] { ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), kind.menuCommand)); });
+    sim::At(200, sendBoth);
+    sim::At(250, [&] {
+        openWhileOpen.push_back(sim::TopLevelWindowsOfClass("NORMALDLG").size());
+        // The close's quit is posted; the two sent commands come before it.
+        sim::SendFromAnotherThread(OpenSecondary(), win::WM_CLOSE, 0, 0);
+        sendBoth();
+    });
+    sim::At(300, [&] {
+        openWhileQuitWaits.push_back(sim::TopLevelWindowsOfClass("NORMALDLG").size());
+        enabledAfterClose = sim::Window(MainWindow()).enabled;
+        user::CheckCaptureBox();
+    });
+    sim::At(350, [&] { user::PointAndPressEnter(target); });
+    sim::At(400, sendBoth);
+    sim::At(450, [&] {
+        openUnderBox.push_back(sim::TopLevelWindowsOfClass("NORMALDLG").size());
+        openUnderBox.push_back(sim::OpenMessageBoxes().size());
+        user::ConfirmReport();
+    });
+    sim::At(500, [&] { ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), kind.menuCommand)); });
+    sim::At(600, [&] {
+        openAfter = sim::TopLevelWindowsOfClass("NORMALDLG").size();
+        if (const win::HWND window = OpenSecondary()) {
+            ASSERT_TRUE(sim::ClickCloseBox(window));
+        }
+    });
+    EXPECT_EQ(0, RunWith([] {}));
+    EXPECT_EQ(std::vector<std::size_t>{1}, openWhileOpen);
+    EXPECT_EQ(std::vector<std::size_t>{0}, openWhileQuitWaits);
+    EXPECT_TRUE(enabledAfterClose);
+    EXPECT_EQ((std::vector<std::size_t>{0, 1}), openUnderBox);
+    EXPECT_EQ(1u, openAfter);
+}
+
+// A quit from elsewhere that ends the nested loop leaves no window open over
+// a disabled owner (whose close would later end the whole program).
+TEST_P(SecondaryKindTest, LoopEndedByAQuitFromElsewhereClosesItsWindowAndEnablesTheOwner) {
+    const SecondaryKind& kind = GetParam();
+    bool closedAndEnabled = false, stillRunning = false;
+    sim::At(100, [&] { ASSERT_TRUE(sim::ClickMenuItem(MainWindow(), kind.menuCommand)); });
+    sim::At(200, [] { win::PostMessageA(0, win::WM_QUIT, 0, 0); });
+    sim::At(300, [&] {
+        const win::HWND main = MainWindow();
+        closedAndEnabled =
+            OpenSecondary() == 0 && sim::Window(main).enabled && sim::IsVisible(main);
+        stillRunning = sim::ProgramLoopsRunning() == 1 && !sim::ExitCode().has_value();
+    });
+    EXPECT_EQ(0, RunWith([] {}));
+    EXPECT_TRUE(closedAndEnabled);
+    EXPECT_TRUE(stillRunning);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, SecondaryKindTest, ::testing::Values(kAbout, kMini),
                          [](const ::testing::TestParamInfo<SecondaryKind>& info) {
                              return info.param.name;

@@ -124,6 +124,55 @@ TEST_F(QueueTest, ScheduledActionsRunInsideWhicheverLoopWaits) {
     EXPECT_TRUE(insideNested);
 }
 
+// A message box in place of the nested loop for WM_USER + 1.
+LRESULT BoxingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER + 1) {
+        MessageBoxA(window, "box", "box", MB_OK);
+        return 0;
+    }
+    return NestingProc(window, message, wParam, lParam);
+}
+
+// The read-back of the program's loops: each GetMessageA loop counts while it
+// runs, a message box's loop does not, and a loop that ended inside a sent
+// message is gone as soon as the wait it ran in goes on.
+TEST_F(QueueTest, TheProgramsLoopsAreTheGetMessageLoopsNowRunning) {
+    ASSERT_NE(RegisterTestClass("Boxing", BoxingProc), 0);
+    HWND w = CreateWindowExA(0, "Boxing", "b", WS_CAPTION, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    std::vector<int> loops;
+    const auto note = [&loops] { loops.push_back(sim::ProgramLoopsRunning()); };
+    sim::At(50, [&] {
+        note();
+        sim::SendFromAnotherThread(w, WM_USER + 1, 0, 0);
+    });
+    sim::At(60, [&] {
+        note();
+        sim::ClickMessageBoxOk();
+    });
+    sim::At(70, [&] {
+        note();
+        PostMessageA(0, WM_QUIT, 0, 0);
+    });
+    sim::At(80, [&] {
+        note();
+        sim::SendFromAnotherThread(w, WM_USER, 0, 0);
+    });
+    sim::At(90, [&] {
+        note();
+        PostMessageA(0, WM_QUIT, 0, 0);
+    });
+    sim::At(100, [&] {
+        note();
+        PostMessageA(0, WM_USER + 5, 0, 0);
+    });
+    PostMessageA(w, WM_USER, 0, 0);
+    MSG m = Next();
+    DispatchMessageA(&m);  // the nested loop, until the quit at 70 ms
+    m = Next();            // the nested loop of the sent message runs inside this wait
+    EXPECT_EQ(m.message, WM_USER + 5);
+    EXPECT_EQ(loops, (std::vector<int>{2, 2, 2, 1, 2, 1}));
+}
+
 TEST_F(QueueTest, ALoopWithNothingToWaitForFailsLoudly) {
     MakeTop();
     sim::RunFor(0);

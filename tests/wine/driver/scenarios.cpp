@@ -9,6 +9,7 @@
 
 #include "platform/sim/dpi_metrics.h"
 #include "resources/resource.h"
+#include "tests/wine/driver/message_order_scenario.h"
 #include "tests/wine/driver/mikazuki_user.h"
 #include "tests/wine/marked_windows.h"
 
@@ -1365,6 +1366,8 @@ const std::vector<Scenario>& Scenarios() {
          L"a second Mikazuki leaves the first's hidden window alone; the first shows it on its "
          L"exit",
          SecondInstance},
+        {L"message_order", kTarget32, L"random messages, clicks and Enter: nothing stranded",
+         MessageOrder},
         {L"prefix_check", kTarget32, L"the harness: desktop size, taskbar, fonts, browser stand-in",
          PrefixCheck},
     };
