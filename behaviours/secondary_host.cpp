@@ -2,7 +2,6 @@
 // and closes it again.
 #include "behaviours/secondary_host.h"
 
-#include "resources/resource.h"
 #include "state/window_helpers.h"
 
 namespace mikazuki {
@@ -29,10 +28,8 @@ HWND OpenWindow(HWND owner, const SecondaryWindowRow& row) {
     }
     // From here on the kept handle, which the window's own initialisation sets.
     SendMessageA(window, WM_INITDIALOG, 0, 0);
-    if (row.setsSmallIcon) {
-        const HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_MIKAZUKI));
-        SendMessageA(kept, WM_SETICON, ICON_SMALL, icon);
-    }
+    // The program's small icon, loaded at the screen's small-icon size.
+    if (row.setsSmallIcon) SendMessageA(kept, WM_SETICON, ICON_SMALL, program.smallIcon);
     ShowWindow(kept, SW_SHOW);
     return kept;
 }

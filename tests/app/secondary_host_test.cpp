@@ -71,7 +71,8 @@ TEST_P(SecondaryKindTest, OpensFromItsRowWithItsHandlerAndInitialisationThenDisa
         ASSERT_NE(0u, window);
         seen = sim::Window(window);
         mainSeen = sim::Window(main);
-        const std::int64_t icon = sim::FindClass("NORMAL0")->icon;  // icon 103, shared
+        // Icon 103 at the small-icon size, which the main window's class has too.
+        const std::int64_t icon = sim::FindClass("NORMAL0")->smallIcon;
         std::vector<sim::ExpectedCall> expected;
         if (kind.menuCommand == IDM_MINI_WINDOW) {
             expected.push_back({"lstrcmpA", {{"first", "small"}, {"second", "Version"}}});
@@ -104,9 +105,6 @@ TEST_P(SecondaryKindTest, OpensFromItsRowWithItsHandlerAndInitialisationThenDisa
                              {"lParam", 0},
                              {"result", 0}}});
         if (kind.smallIcon) {
-            expected.push_back(
-                {"LoadIconA",
-                 {{"instance", kModule}, {"name", kMainIconResource}, {"result", icon}}});
             expected.push_back({"SendMessageA",
                                 {{"window", window},
                                  {"message", win::WM_SETICON},
@@ -144,7 +142,15 @@ TEST_P(SecondaryKindTest, OpensFromItsRowWithItsHandlerAndInitialisationThenDisa
     EXPECT_EQ(kind.width, seen.rect.right - seen.rect.left);
     EXPECT_EQ(kind.height, seen.rect.bottom - seen.rect.top);
     EXPECT_NE(SecondaryClassProc, seen.proc);
-    EXPECT_EQ(kind.smallIcon ? sim::FindClass("NORMAL0")->icon : 0u, seen.smallIcon);
+    EXPECT_EQ(kind.smallIcon ? sim::FindClass("NORMAL0")->smallIcon : 0u, seen.smallIcon);
+    if (kind.smallIcon) {
+        // Drawn for the caption's size, not the 32-pixel image shrunk.
+        const std::optional<sim::IconRecord> record = sim::Icon(seen.smallIcon);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(kMainIconResource, record->resource);
+        EXPECT_TRUE(record->loadedAtSize);
+        EXPECT_EQ(sim::SystemDpiMetrics().smallIconSide, record->width);
+    }
     EXPECT_EQ(0u, seen.bigIcon);
 }
 
