@@ -1,10 +1,13 @@
 // The driver's hands and eyes: real input through SendInput, and what a user
 // sees read back from other processes' windows.
+#include <shlobj.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
 #include "tests/wine/driver/driver.h"
+#include "tests/wine/driver/png.h"
 
 namespace driver {
 namespace {
@@ -163,6 +166,10 @@ void Step(const std::wstring& text) {
 }
 
 void Fail(const std::wstring& what) { throw ScenarioFailed{what}; }
+
+void NotRun(const std::wstring& why) { throw ScenarioNotRun{why}; }
+
+void NotChecked(const std::wstring& what) { WriteUtf8(L"NOT CHECKED: " + what); }
 
 void ExpectEqual(const std::wstring& what, const std::wstring& expected, const std::wstring& seen) {
     if (expected == seen) {
@@ -740,20 +747,25 @@ void TakeScreenshot(const std::wstring& name, const RECT& r) {
         Log(L"  (no screenshot folder given: " + name + L".png not taken)");
         return;
     }
-    std::wstring base = Opts().shotDir + L"\\" + name;
-    std::wstring png = base + L".png";
-    DeleteFileW(png.c_str());
-    // The run script watches for *.req files: "x y width height", written whole
-    // under another name first so that it never reads half a request.
-    std::wstring partial = base + L".part";
+    const int result = SHCreateDirectoryExW(nullptr, Opts().shotDir.c_str(), nullptr);
+    if (result != ERROR_SUCCESS && result != ERROR_ALREADY_EXISTS && result != ERROR_FILE_EXISTS) {
+        Fail(L"cannot make the screenshot folder " + Opts().shotDir + L", error " +
+             std::to_wstring(result));
+    }
+    const Pixels pixels = GrabScreen(r);
+    const std::string png = EncodePng(r.right - r.left, r.bottom - r.top, pixels.data);
+    const std::wstring path = Opts().shotDir + L"\\" + name + L".png";
+    // Written whole under another name first: a reader never sees half a picture.
+    const std::wstring partial = path + L".part";
     FILE* file = _wfopen(partial.c_str(), L"wb");
     if (!file) Fail(L"cannot write " + partial);
-    fprintf(file, "%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
-    fclose(file);
-    MoveFileExW(partial.c_str(), (base + L".req").c_str(), MOVEFILE_REPLACE_EXISTING);
-    WaitFor(
-        L"screenshot " + name + L".png of " + RectText(r) + L" written",
-        [&] { return GetFileAttributesW(png.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
+    const bool written = fwrite(png.data(), 1, png.size(), file) == png.size();
+    if (fclose(file) != 0 || !written) Fail(L"cannot write " + partial);
+    if (!MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        Fail(L"cannot rename " + partial + L" to " + path);
+    }
+    Log(L"  screenshot " + path + L" of " + RectText(r) + L", " + std::to_wstring(png.size()) +
+        L" bytes");
 }
 
 }  // namespace driver

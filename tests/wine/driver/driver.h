@@ -16,10 +16,18 @@ namespace driver {
 struct ScenarioFailed {
     std::wstring what;
 };
+// A scenario that this machine cannot play as it is (a code page it does not
+// have, a setting the run may not change): reported as not run, with why.
+struct ScenarioNotRun {
+    std::wstring why;
+};
 
 void Log(const std::wstring& text);
 void Step(const std::wstring& text);
 [[noreturn]] void Fail(const std::wstring& what);
+[[noreturn]] void NotRun(const std::wstring& why);
+// A part of a passing scenario that this run had to leave out, and why.
+void NotChecked(const std::wstring& what);
 
 // Logs "expected ... seen ..." and fails when they differ.
 void ExpectEqual(const std::wstring& what, const std::wstring& expected, const std::wstring& seen);
@@ -45,6 +53,20 @@ void WaitFor(const std::wstring& what, const std::function<bool()>& condition,
              DWORD deadlineMs = kDefaultDeadlineMs);
 // Checks that the condition keeps holding for the whole period (fails at once if not).
 void ExpectStays(const std::wstring& what, const std::function<bool()>& condition, DWORD periodMs);
+
+// ---- The machine -----------------------------------------------------------
+
+// Wine's version from ntdll's wine_get_version; empty on Windows, which has none.
+std::wstring WineVersion();
+bool UnderWine();
+// "major.minor build N" from RtlGetVersion, which no compatibility shim alters.
+std::wstring WindowsVersion();
+// The screen's dpi (the driver is dpi-aware, as Mikazuki is: no scaled coordinates).
+int SystemDpi();
+// The screen less the taskbar and other docked bars: SPI_GETWORKAREA.
+RECT WorkArea();
+// The machine's facts, one "key: value" a line, as --facts prints them.
+void LogMachineFacts();
 
 // ---- Processes -------------------------------------------------------------
 
@@ -139,8 +161,8 @@ RECT ChangedBox(const Pixels& before, const Pixels& after);
 
 // ---- Screenshots -----------------------------------------------------------
 
-// Asks the run script for a PNG of a screen rectangle and waits until it is written.
-// Does nothing (and says so) when the run has no screenshot folder.
+// Writes a PNG of a screen rectangle, as drawn now, to the screenshot folder
+// (made if need be). Does nothing (and says so) when the run has none.
 void TakeScreenshot(const std::wstring& name, const RECT& screenRect);
 
 // ---- Scenarios -------------------------------------------------------------
@@ -155,15 +177,27 @@ struct Options {
     int windowsBits = 0;       // 32 or 64: the Windows this run must be in; 0: any
     int targetBits = 0;        // 32 or 64: what the target program must be; 0: any
     int dpi = 0;               // the screen's dpi the prefix is set to; 0: not given
+    bool allowCrash = false;   // the crash scenario may crash Mikazuki on real Windows
 };
 
 const Options& Opts();
 
+// The target programs a scenario is played against, as a set of bits.
+enum TargetBits : unsigned {
+    kTarget32 = 1,
+    kTarget64 = 2,
+    kTarget32And64 = kTarget32 | kTarget64,
+};
+
 struct Scenario {
     const wchar_t* name;
+    TargetBits targets;
     const wchar_t* summary;
     void (*run)();
 };
+
+// "32", "64" or "32,64": the row's targets as --list prints them.
+std::wstring TargetBitsText(TargetBits targets);
 
 const std::vector<Scenario>& Scenarios();
 

@@ -1,7 +1,12 @@
 // mikazuki_driver.exe SCENARIO --mikazuki EXE --target EXE [--shots DIR]
 //                    [--url-log FILE] [--probe DLL] [--codepage N]
 //                    [--windows-bits 32|64] [--target-bits 32|64] [--dpi N]
-// Runs one scenario; exit code 0 when it passed. Paths may be Unix paths.
+//                    [--allow-crash]
+// mikazuki_driver.exe --list     the scenarios, "<name> TAB <target bits>" a line
+// mikazuki_driver.exe --facts    the machine, "key: value" a line
+// Runs one scenario; its last line is "PASS <name>" (exit code 0), "FAIL
+// <name>: <why>" (1) or "NOT RUN <name>: <why>" (3); 2 for bad arguments.
+// Paths may be Unix paths.
 #include <cwchar>
 
 #include "tests/wine/driver/driver.h"
@@ -21,30 +26,97 @@ std::wstring WindowsPath(const std::wstring& path) {
     return windows;
 }
 
+constexpr int kExitPassed = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitBadArguments = 2;
+constexpr int kExitNotRun = 3;
+
 void Usage() {
     Log(L"usage: mikazuki_driver.exe SCENARIO --mikazuki EXE --target EXE [--shots DIR] "
         L"[--url-log FILE] [--probe DLL] [--codepage N] [--windows-bits 32|64] "
-        L"[--target-bits 32|64] [--dpi N]");
+        L"[--target-bits 32|64] [--dpi N] [--allow-crash]");
+    Log(L"       mikazuki_driver.exe --list | --facts");
     Log(L"scenarios:");
-    for (const Scenario& s : Scenarios()) Log(std::wstring(L"  ") + s.name + L": " + s.summary);
+    for (const Scenario& s : Scenarios()) {
+        Log(std::wstring(L"  ") + s.name + L" (" + TargetBitsText(s.targets) + L"): " + s.summary);
+    }
+}
+
+// What the run was asked for that this machine is not, before anything starts.
+void CheckTheMachine(const Scenario& scenario) {
+    const int windowsBits = WindowsBits();
+    if (options.windowsBits != 0) {
+        // A 64-bit prefix that came out 32-bit would run every scenario as before.
+        ExpectEqual(L"bits of the Windows of this run", options.windowsBits, windowsBits);
+    } else {
+        Log(L"  " + std::to_wstring(windowsBits) + L"-bit Windows");
+    }
+    if (options.targetBits != 0) {
+        const TargetBits asked = options.targetBits == 64 ? kTarget64 : kTarget32;
+        if ((scenario.targets & asked) == 0) {
+            NotRun(L"played against a " + TargetBitsText(scenario.targets) +
+                   L"-bit target only, not a " + std::to_wstring(options.targetBits) + L"-bit one");
+        }
+        if (options.targetBits == 64 && windowsBits != 64) {
+            NotRun(L"a 64-bit target needs 64-bit Windows; this one is 32-bit");
+        }
+    }
+    if (options.expectedCodePage != 0 && static_cast<UINT>(options.expectedCodePage) != GetACP()) {
+        // The case exists for that code page alone: elsewhere it proves nothing.
+        NotRun(L"made for ANSI code page " + std::to_wstring(options.expectedCodePage) +
+               L"; this machine's is " + std::to_wstring(GetACP()));
+    }
+    if (options.expectedCodePage != 0) {
+        Log(L"  ANSI code page " + std::to_wstring(GetACP()) + L", as asked");
+    }
 }
 
 }  // namespace
 
 const Options& Opts() { return options; }
 
+std::wstring TargetBitsText(TargetBits targets) {
+    switch (targets) {
+        case kTarget32:
+            return L"32";
+        case kTarget64:
+            return L"64";
+        case kTarget32And64:
+            return L"32,64";
+    }
+    return L"?";
+}
+
 }  // namespace driver
 
 int wmain(int argc, wchar_t** argv) {
     using namespace driver;
+    // Coordinates as the screen has them, as Mikazuki (dpi-aware by its
+    // manifest) sees them: a scaled screen would otherwise show this driver
+    // other sizes and places.
+    SetProcessDPIAware();
     if (argc < 2) {
         Usage();
-        return 2;
+        return kExitBadArguments;
     }
     std::wstring name = argv[1];
+    if (name == L"--list" && argc == 2) {
+        for (const Scenario& s : Scenarios()) {
+            Log(std::wstring(s.name) + L"\t" + TargetBitsText(s.targets));
+        }
+        return kExitPassed;
+    }
+    if (name == L"--facts" && argc == 2) {
+        LogMachineFacts();
+        return kExitPassed;
+    }
     for (int i = 2; i < argc; ++i) {
         std::wstring arg = argv[i];
         std::wstring value = i + 1 < argc ? argv[i + 1] : L"";
+        if (arg == L"--allow-crash") {
+            options.allowCrash = true;
+            continue;
+        }
         if (arg == L"--mikazuki") {
             options.mikazukiExe = WindowsPath(value);
         } else if (arg == L"--target") {
@@ -66,7 +138,7 @@ int wmain(int argc, wchar_t** argv) {
         } else {
             Log(L"unknown argument " + arg);
             Usage();
-            return 2;
+            return kExitBadArguments;
         }
         ++i;
     }
@@ -77,7 +149,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!scenario) {
         Log(L"unknown scenario " + name);
         Usage();
-        return 2;
+        return kExitBadArguments;
     }
 
     Log(L"scenario " + name + L": " + scenario->summary);
@@ -88,26 +160,22 @@ int wmain(int argc, wchar_t** argv) {
         // The browser stand-in, started by the shell for Mikazuki, writes here.
         SetEnvironmentVariableW(L"MIKAZUKI_URL_LOG", options.urlLog.c_str());
     }
-    int code = 0;
+    int code = kExitPassed;
+    std::wstring verdict;
     try {
-        if (options.expectedCodePage != 0) {
-            // The locale test means nothing unless the locale really took effect.
-            ExpectEqual(L"ANSI code page of this run", options.expectedCodePage, GetACP());
-        }
-        const int windowsBits = WindowsBits();
-        if (options.windowsBits != 0) {
-            // A 64-bit prefix that came out 32-bit would run every scenario as before.
-            ExpectEqual(L"bits of the Windows of this run", options.windowsBits, windowsBits);
-        } else {
-            Log(L"  " + std::to_wstring(windowsBits) + L"-bit Windows");
-        }
+        CheckTheMachine(*scenario);
         scenario->run();
-        Log(L"PASS " + name);
+        verdict = L"PASS " + name;
     } catch (const ScenarioFailed& failure) {
-        Log(L"FAIL " + name + L": " + failure.what);
+        verdict = L"FAIL " + name + L": " + failure.what;
         LogStartedWindows();
-        code = 1;
+        code = kExitFailed;
+    } catch (const ScenarioNotRun& notRun) {
+        verdict = L"NOT RUN " + name + L": " + notRun.why;
+        code = kExitNotRun;
     }
     TerminateAll();
+    // The last line says what the exit code says.
+    Log(verdict);
     return code;
 }

@@ -1,5 +1,6 @@
 // The scenarios: each plays one road of the program as a user, from start to end.
-// To add one, write a function and list it in Scenarios() at the bottom.
+// To add one, write a function and list it in Scenarios() at the bottom, with
+// the target programs it is played against: the test kit runs every row so.
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -845,6 +846,9 @@ std::wstring LastDebuggerLine() {
 }
 
 void CrashRestores() {
+    if (!UnderWine() && !Opts().allowCrash) {
+        NotRun(L"Windows keeps a report of every crash: give --allow-crash to crash Mikazuki here");
+    }
     struct Way {
         const wchar_t* name;
         void (*crash)(const Mikazuki&);
@@ -1033,51 +1037,53 @@ void Titles() {
 
 const std::vector<Scenario>& Scenarios() {
     static const std::vector<Scenario> scenarios = {
-        {L"start_and_close",
+        {L"start_and_close", kTarget32,
          L"starts, shows NORMAL0 with its menu, ends with code 0 on the close box", StartAndClose},
-        {L"fresh_start", L"caption, controls, menu, checks and place right after start-up",
-         FreshStart},
-        {L"capture", L"check the box, point, Enter: entry, message, no second capture", Capture},
-        {L"hide_and_show", L"vanish and show the picked entry's window, separator in a title",
-         HideAndShow},
-        {L"restore_on_exit", L"hidden windows come back when Mikazuki is closed", RestoreOnExit},
-        {L"high_handles",
+        {L"fresh_start", kTarget32,
+         L"caption, controls, menu, checks and place right after start-up", FreshStart},
+        {L"capture", kTarget32And64,
+         L"check the box, point, Enter: entry, message, no second capture", Capture},
+        {L"hide_and_show", kTarget32And64,
+         L"vanish and show the picked entry's window, separator in a title", HideAndShow},
+        {L"restore_on_exit", kTarget32And64, L"hidden windows come back when Mikazuki is closed",
+         RestoreOnExit},
+        {L"high_handles", kTarget64,
          L"a window whose handle has its top bit set: captured, numbered unsigned, hidden, "
          L"shown, restored on exit",
          HighHandles},
-        {L"keep_visible", L"a minimized main window comes back by itself", KeepVisible},
-        {L"main_window_screenshot", L"the main window with three captured entries, as a PNG",
-         MainWindowScreenshot},
-        {L"tray", L"into the notification area and back with a click on the icon", Tray},
-        {L"taskbar_restart", L"a restarted taskbar: into the tray, or the icon back",
+        {L"keep_visible", kTarget32, L"a minimized main window comes back by itself", KeepVisible},
+        {L"main_window_screenshot", kTarget32,
+         L"the main window with three captured entries, as a PNG", MainWindowScreenshot},
+        {L"tray", kTarget32, L"into the notification area and back with a click on the icon", Tray},
+        {L"taskbar_restart", kTarget32, L"a restarted taskbar: into the tray, or the icon back",
          TaskbarRestart},
-        {L"mini_window", L"the mini window lists, hides and shows, and brings the main one back",
-         MiniWindow},
-        {L"capture_into_mini", L"a capture while the mini window is open reaches its list",
-         CaptureIntoMini},
-        {L"about", L"the About window: texts, place, banner address, closing", About},
-        {L"scaled_layout",
+        {L"mini_window", kTarget32And64,
+         L"the mini window lists, hides and shows, and brings the main one back", MiniWindow},
+        {L"capture_into_mini", kTarget32,
+         L"a capture while the mini window is open reaches its list", CaptureIntoMini},
+        {L"about", kTarget32, L"the About window: texts, place, banner address, closing", About},
+        {L"scaled_layout", kTarget32,
          L"at the --dpi of the prefix: every window and control its 96-dpi size and place "
          L"scaled, inside its window, the banner whole; screenshots of the main and About windows",
          ScaledLayout},
-        {L"hung_target",
+        {L"hung_target", kTarget32And64,
          L"a target that stops reading messages: captured, hidden, shown, Mikazuki closed, "
          L"every click taken within 1 s",
          HungTarget},
-        {L"crash_restores",
+        {L"crash_restores", kTarget32And64,
          L"Mikazuki dies of an access violation: its hidden windows are shown first",
          CrashRestores},
-        {L"titles", L"titles of 1 MiB, outside code page 932, holding or ending in the separator",
-         Titles},
-        {L"forced_end",
+        {L"titles", kTarget32And64,
+         L"titles of 1 MiB, outside code page 932, holding or ending in the separator", Titles},
+        {L"forced_end", kTarget32And64,
          L"Mikazuki ended by TerminateProcess leaves its windows hidden and marked; the next "
          L"start shows them and takes the marks off",
          ForcedEnd},
-        {L"second_instance",
+        {L"second_instance", kTarget32And64,
          L"a second Mikazuki leaves the first's hidden window alone; the first shows it on its "
          L"exit",
          SecondInstance},
-        {L"prefix_check", L"the harness: desktop size, taskbar, fonts, browser stand-in",
+        {L"prefix_check", kTarget32, L"the harness: desktop size, taskbar, fonts, browser stand-in",
          PrefixCheck},
     };
     return scenarios;
