@@ -3,9 +3,10 @@
 // started on. Runs the conformance suite, the real layer's tests and every
 // scenario of the driver, and writes report\ beside itself; nothing else on the
 // machine is written or changed. Exit code 0 only when nothing failed.
+#include <windows.h>
+// After windows.h, whose types they use.
 #include <bcrypt.h>
 #include <conio.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <set>
