@@ -40,13 +40,28 @@ ATOM RegisterTestClass(const char* name, WNDPROC proc) {
     return RegisterClassExA(&record);
 }
 
+namespace {
+
+// Records once per test that the check named is not made here.
+void ReportNotApplicable(const char* kind, const char* label, const char* what) {
+    if (NotApplicable().insert(what).second) {
+        ::testing::Test::RecordProperty(
+            std::string(kind) + "_" + std::to_string(NotApplicable().size()), what);
+        std::cout << "[ N/A      ] " << label << ": " << what << std::endl;
+    }
+}
+
+}  // namespace
+
 bool SimulationOnly(const char* what) {
     if (!driver::OnRealSystem()) return true;
-    if (NotApplicable().insert(what).second) {
-        ::testing::Test::RecordProperty("simulation_only_" + std::to_string(NotApplicable().size()),
-                                        what);
-        std::cout << "[ N/A      ] simulation only: " << what << std::endl;
-    }
+    ReportNotApplicable("simulation_only", "simulation only", what);
+    return false;
+}
+
+bool TestsDesktopOnly(const char* what) {
+    if (driver::OnTheTestsDesktop()) return true;
+    ReportNotApplicable("tests_desktop_only", "the tests' desktop only", what);
     return false;
 }
 

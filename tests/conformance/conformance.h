@@ -57,6 +57,11 @@ constexpr DWORD kPatienceMs = 5000;
 //     if (SimulationOnly("the desktop's record of boxes")) { EXPECT_... }
 bool SimulationOnly(const char* what);
 
+// A check of what the tests' own desktop is made to be (its screen, its
+// theme's frame): made there (driver::OnTheTestsDesktop), and reported as not
+// applicable on a desktop of the machine's own, as SimulationOnly does.
+bool TestsDesktopOnly(const char* what);
+
 class DesktopTest : public ::testing::Test {
   protected:
     void SetUp() override;

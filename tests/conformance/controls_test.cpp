@@ -254,7 +254,7 @@ TEST_F(ControlsTest, ComboBoxBadIndexClearsTheSelectionKnownWineDifference) {
     SendText(combo, CB_ADDSTRING, "first");
     ASSERT_EQ(Send(combo, CB_SETCURSEL, 0), 0);
     EXPECT_EQ(Send(combo, CB_SETCURSEL, 9), CB_ERR);
-    if (driver::OnRealSystem()) {
+    if (driver::OnWine()) {
         // Pinned, so that a Wine that follows the documentation is noticed.
         EXPECT_EQ(Send(combo, CB_GETCURSEL), 0);
         GTEST_SKIP() << "Wine keeps the selection (documented: cleared)";
@@ -377,7 +377,7 @@ TEST_F(ControlsTest, AHiddenOrDisabledRadioOfTheGroupIsUncheckedKnownWineDiffere
     Send(hidden, BM_SETCHECK, BST_CHECKED);
     ClickAlone(clicked);
     EXPECT_EQ(Send(clicked, BM_GETCHECK), BST_CHECKED);
-    if (driver::OnRealSystem()) {
+    if (driver::OnWine()) {
         EXPECT_EQ(Send(disabled, BM_GETCHECK), BST_CHECKED);
         EXPECT_EQ(Send(hidden, BM_GETCHECK), BST_CHECKED);
         GTEST_SKIP() << "Wine leaves hidden and disabled buttons of the group checked";

@@ -44,6 +44,17 @@ void EndTest();
 bool ClassesOutliveTests();
 // True when the calls go to the real system (under Wine here).
 bool OnRealSystem();
+// True when the real system is Wine (ntdll has wine_get_version), where each
+// known Wine difference is pinned and skipped. False on the simulated desktop
+// and on Windows, which both answer as Microsoft documents.
+bool OnWine();
+// True on the desktop the tests make (the simulated one; under Wine the
+// harness's 1024 x 768 shell desktop, which its script names in
+// MIKAZUKI_TESTS_DESKTOP); false on a desktop of the machine's own.
+bool OnTheTestsDesktop();
+// The work area, the screen less the taskbar: SPI_GETWORKAREA on the real
+// system; on the simulated desktop the tests' shell desktop's (1024 x 748).
+RECT WorkArea();
 
 // ---------------------------------------------------------------- time
 // Handles this thread's messages as a plain Get/Translate/Dispatch loop for

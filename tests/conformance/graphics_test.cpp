@@ -136,7 +136,7 @@ TEST_F(GraphicsTest, ASelectedBitmapIsNotDeletedKnownWineDifference) {
     const BOOL deleted = DeleteObject(banner);
     SelectObject(memory, old);
     DeleteDC(memory);
-    if (driver::OnRealSystem()) {
+    if (driver::OnWine()) {
         EXPECT_TRUE(deleted);
         GTEST_SKIP() << "Wine deletes a selected bitmap once it is deselected";
     }

@@ -209,7 +209,7 @@ TEST_F(MessageBoxTest, ABoxInsideABoxClosesFirst) {
 // and leaves it so. Wine enables it.
 TEST_F(MessageBoxTest, AnInnerBoxLeavesTheOwnerDisabledKnownWineDifference) {
     const NestedBoxes run = RunNestedBoxes(owner);
-    if (driver::OnRealSystem()) {
+    if (driver::OnWine()) {
         EXPECT_TRUE(run.ownerEnabledBetween);
         GTEST_SKIP() << "Wine enables the owner at the inner box's end";
     }

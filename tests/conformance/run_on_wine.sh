@@ -44,4 +44,6 @@ if [ "$listing" = 1 ]; then
 fi
 
 export WINEPREFIX=$wine_prefix
+# The tests then check what this desktop is made to be (its screen, its theme).
+export MIKAZUKI_TESTS_DESKTOP=1
 exec bash "$here/../win32_layer/run_on_desktop.sh" "$state" "$exe" "$@"

@@ -16,6 +16,13 @@ bool ClassesOutliveTests() { return false; }
 
 bool OnRealSystem() { return false; }
 
+bool OnWine() { return false; }
+
+bool OnTheTestsDesktop() { return true; }
+
+// The simulated desktop's CW_USEDEFAULT size is three quarters of it.
+RECT WorkArea() { return RECT{0, 0, 1024, 748}; }
+
 bool Pump(DWORD ms) { return sim::RunFor(ms); }
 
 bool PumpUntil(const std::function<bool()>& done, DWORD ms) { return sim::RunUntil(done, ms); }

@@ -304,6 +304,22 @@ bool ClassesOutliveTests() { return true; }
 
 bool OnRealSystem() { return true; }
 
+bool OnWine() {
+    const ::HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+bool OnTheTestsDesktop() {
+    wchar_t mark[8] = L"";
+    return ::GetEnvironmentVariableW(L"MIKAZUKI_TESTS_DESKTOP", mark, 8) > 0;
+}
+
+RECT WorkArea() {
+    ::RECT work{};
+    if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return RECT{};
+    return RECT{work.left, work.top, work.right, work.bottom};
+}
+
 // ---------------------------------------------------------------- time
 bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
     const ::DWORD start = ::GetTickCount();

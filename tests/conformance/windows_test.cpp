@@ -372,7 +372,7 @@ TEST_F(WindowsTest, MinimizingActivatesTheNextWindowKnownWineDifference) {
     ShowWindow(front, SW_MINIMIZE);
     driver::Pump(kSettleMs);
     EXPECT_TRUE(driver::IsMinimized(front));
-    if (driver::OnRealSystem()) {
+    if (driver::OnWine()) {
         EXPECT_EQ(driver::ActiveWindow(), front);
         GTEST_SKIP() << "Wine leaves the minimized window active";
     }
@@ -675,8 +675,9 @@ TEST_F(WindowsTest, ThePointedWindowIsFoundWhereTheCursorIsWhenEnterIsPressed) {
 // ---------------------------------------------------------------- placement
 
 // Children are placed in their parent's client area and move with it; the
-// frame around it: 3 pixels, a 19-pixel caption (16 for a tool window) and,
-// with a menu bar, one more line of the menu's font (so font-dependent).
+// frame around it, in the tests' desktop's theme: 3 pixels, a 19-pixel caption
+// (16 for a tool window) and, with a menu bar, one more line of the menu's
+// font (so font-dependent). Another theme draws its own frame.
 TEST_F(WindowsTest, ChildrenLieInTheClientAreaWithinTheFrameMenuFontDependent) {
     struct Row {
         const char* name;
@@ -710,8 +711,10 @@ TEST_F(WindowsTest, ChildrenLieInTheClientAreaWithinTheFrameMenuFontDependent) {
         GetWindowRect(w, &frame);
         GetWindowRect(child, &placed);
         const POINT origin = driver::ClientOrigin(w);
-        EXPECT_EQ(origin.x - frame.left, row.inset.x);
-        EXPECT_EQ(origin.y - frame.top, row.inset.y);
+        if (TestsDesktopOnly("the frame's size in the tests' desktop's theme")) {
+            EXPECT_EQ(origin.x - frame.left, row.inset.x);
+            EXPECT_EQ(origin.y - frame.top, row.inset.y);
+        }
         EXPECT_EQ(placed.left, origin.x + kChild.left);
         EXPECT_EQ(placed.top, origin.y + kChild.top);
         EXPECT_EQ(placed.right - placed.left, kChild.right - kChild.left);
@@ -723,9 +726,11 @@ TEST_F(WindowsTest, ChildrenLieInTheClientAreaWithinTheFrameMenuFontDependent) {
     }
 }
 
-// CW_USEDEFAULT lets the system choose: the asked size is kept; the place,
-// and the size when that is left to it too, are those of Wine on the tests'
-// 1024 x 768 desktop (the system's choice).
+// CW_USEDEFAULT lets the system choose: the asked size is kept, and a pop-up
+// window's place is (0, 0), as Microsoft documents. Wine's choice, which the
+// simulated desktop follows, is the work area's corner and, when the size is
+// left to it too, three quarters of the work area (768 x 561 on the tests'
+// 1024 x 768 desktop); Windows's own choice is documented as a default only.
 TEST_F(WindowsTest, DefaultPlacementKeepsTheAskedSize) {
     struct Row {
         const char* name;
@@ -733,11 +738,18 @@ TEST_F(WindowsTest, DefaultPlacementKeepsTheAskedSize) {
         int width;
         int height;
         RECT made;
+        bool winesChoice;  // the place (and size) chosen by the system, as Wine chooses
     };
+    const RECT work = driver::WorkArea();
+    const int defaultWidth = (work.right - work.left) * 3 / 4;
+    const int defaultHeight = (work.bottom - work.top) * 3 / 4;
+    const bool followsWine = !driver::OnRealSystem() || driver::OnWine();
     const Row rows[] = {
-        {"a window", WS_CAPTION | WS_SYSMENU, 425, 300, {0, 0, 425, 300}},
-        {"its size too", WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, {0, 0, 768, 561}},
-        {"a pop-up window", WS_POPUP, 200, 100, {0, 0, 200, 100}},
+        {"a window", WS_CAPTION | WS_SYSMENU, 425, 300,
+         RECT{work.left, work.top, work.left + 425, work.top + 300}, true},
+        {"its size too", WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
+         RECT{work.left, work.top, work.left + defaultWidth, work.top + defaultHeight}, true},
+        {"a pop-up window", WS_POPUP, 200, 100, {0, 0, 200, 100}, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -747,17 +759,36 @@ TEST_F(WindowsTest, DefaultPlacementKeepsTheAskedSize) {
         ASSERT_NE(w, 0u);
         RECT r{};
         GetWindowRect(w, &r);
-        EXPECT_EQ(r.left, row.made.left);
-        EXPECT_EQ(r.top, row.made.top);
-        EXPECT_EQ(r.right - r.left, row.made.right - row.made.left);
-        EXPECT_EQ(r.bottom - r.top, row.made.bottom - row.made.top);
+        if (!row.winesChoice || followsWine) {
+            EXPECT_EQ(r.left, row.made.left);
+            EXPECT_EQ(r.top, row.made.top);
+        }
+        if (row.width != CW_USEDEFAULT || followsWine) {
+            EXPECT_EQ(r.right - r.left, row.made.right - row.made.left);
+            EXPECT_EQ(r.bottom - r.top, row.made.bottom - row.made.top);
+        } else {
+            EXPECT_GT(r.right - r.left, 0) << "a size of the system's choosing";
+            EXPECT_GT(r.bottom - r.top, 0) << "a size of the system's choosing";
+        }
         DestroyWindow(w);
     }
 }
 
+// The tests' desktop is a 1024 x 768 screen; any screen holds its work area.
 TEST_F(WindowsTest, TheScreenIsTheTestsDesktop) {
-    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
-    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    if (TestsDesktopOnly("the tests' desktop's 1024 x 768 screen")) {
+        EXPECT_EQ(width, 1024);
+        EXPECT_EQ(height, 768);
+    }
+    const RECT work = driver::WorkArea();
+    EXPECT_GE(work.left, 0);
+    EXPECT_GE(work.top, 0);
+    EXPECT_LT(work.left, work.right);
+    EXPECT_LT(work.top, work.bottom);
+    EXPECT_LE(work.right, width);
+    EXPECT_LE(work.bottom, height);
 }
 
 // ---------------------------------------------------------------- texts of another thread

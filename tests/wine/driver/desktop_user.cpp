@@ -16,6 +16,8 @@ namespace {
 constexpr UINT kAnswerMs = 5000;
 // Texts longer than this are logged by their two ends.
 constexpr size_t kQuotedMaxChars = 300;
+// How long an ended process may take to go.
+constexpr DWORD kEndMs = 5000;
 // Time a button or key is held down, as a quick user does.
 constexpr DWORD kHoldMs = 40;
 // Pause after an input event, so the receiving thread gets to it in order.
@@ -405,19 +407,26 @@ std::vector<std::function<void()>>& Cleanups() {
 
 void AtCleanup(const std::function<void()>& work) { Cleanups().push_back(work); }
 
-void TerminateAll() {
+bool TerminateAll() {
     for (const auto& work : Cleanups()) work();
     Cleanups().clear();
+    bool allEnded = true;
     for (Process* process : Started()) {
         if (!HasExited(*process)) {
             TerminateProcess(process->info.hProcess, 1);
-            WaitForSingleObject(process->info.hProcess, 5000);
+            if (WaitForSingleObject(process->info.hProcess, kEndMs) != WAIT_OBJECT_0) {
+                Log(L"  " + process->name + L" (process " +
+                    std::to_wstring(process->info.dwProcessId) + L") did not end within " +
+                    std::to_wstring(kEndMs) + L" ms of TerminateProcess");
+                allEnded = false;
+            }
         }
         CloseHandle(process->info.hProcess);
         CloseHandle(process->info.hThread);
         delete process;
     }
     Started().clear();
+    return allEnded;
 }
 
 // ---- The user's hands ------------------------------------------------------
@@ -454,6 +463,19 @@ void LeftUp(POINT screen) { SendMouse(screen, MOUSEEVENTF_LEFTUP); }
 void RightClick(POINT screen) { ButtonClick(screen, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }
 
 void PressKey(WORD virtualKey) {
+    // A key goes to the foreground window: never one of the user's programs.
+    HWND foreground = GetForegroundWindow();
+    const DWORD owner = ProcessOf(foreground);
+    bool ours = owner != 0 && owner == GetCurrentProcessId();
+    for (const Process* process : Started()) {
+        if (process->info.dwProcessId == owner && !HasExited(*process)) ours = true;
+    }
+    if (!ours) {
+        Fail(
+            L"no key pressed: the foreground window belongs to neither the driver nor a program "
+            L"it started (" +
+            Describe(foreground) + L")");
+    }
     SendKey(virtualKey, 0);
     Sleep(kHoldMs);
     SendKey(virtualKey, KEYEVENTF_KEYUP);
@@ -464,8 +486,12 @@ POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bo
 
 namespace {
 
-// Bottom left, clear of Mikazuki's windows, the targets and the taskbar.
-constexpr RECT kDriverWindowRect = {10, 640, 130, 700};
+// At the work area's bottom left, clear of Mikazuki's windows, the targets
+// and the taskbar.
+RECT DriverWindowRect() {
+    const RECT work = WorkArea();
+    return RECT{work.left + 10, work.bottom - 108, work.left + 130, work.bottom - 48};
+}
 
 struct DriverWindowStart {
     HANDLE ready;
@@ -481,7 +507,7 @@ DWORD WINAPI DriverWindowThread(LPVOID param) {
     cls.hbrBackground = CreateSolidBrush(RGB(128, 128, 128));
     cls.lpszClassName = L"MikazukiDriverKeys";
     RegisterClassW(&cls);
-    const RECT& r = kDriverWindowRect;
+    const RECT r = DriverWindowRect();
     start->window =
         CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, cls.lpszClassName, L"driver",
                         WS_POPUP | WS_BORDER | WS_VISIBLE, r.left, r.top, r.right - r.left,
@@ -513,7 +539,7 @@ void TakeKeyboard() {
     WaitFor(
         L"the driver's window is on the screen", [&] { return IsWindowVisible(window) != FALSE; },
         3000);
-    Click(Centre(kDriverWindowRect));
+    Click(Centre(WindowRect(window)));
     WaitFor(
         L"the driver's window is the active window (keys go there)",
         [&] { return GetForegroundWindow() == window; }, 3000);

@@ -81,7 +81,9 @@ Process* StartProcess(const std::wstring& name, const std::wstring& exe,
 bool HasExited(const Process& process);
 // Waits for the end of the process and returns its exit code; fails after the deadline.
 DWORD WaitForExit(const Process& process, DWORD deadlineMs = kDefaultDeadlineMs);
-void TerminateAll();  // runs the cleanups, then ends every process still running
+// Runs the cleanups, then ends every process still running; false when one
+// of them did not end.
+bool TerminateAll();
 // 64 when this 32-bit driver runs under WoW64 (64-bit Windows), else 32.
 int WindowsBits();
 // 32 or 64: what the process is, seen from outside.
@@ -100,7 +102,9 @@ void Click(POINT screen);     // left button
 void LeftDown(POINT screen);  // the two halves of a click, for timing-sensitive checks
 void LeftUp(POINT screen);
 void RightClick(POINT screen);
-void PressKey(WORD virtualKey);  // down, a short hold, up
+// Down, a short hold, up; only while the foreground window is the driver's or
+// belongs to a program it started (else the scenario fails and no key goes).
+void PressKey(WORD virtualKey);
 POINT Centre(const RECT& r);
 
 // A small window of the driver's own, with its own thread reading its

@@ -174,7 +174,11 @@ int wmain(int argc, wchar_t** argv) {
         verdict = L"NOT RUN " + name + L": " + notRun.why;
         code = kExitNotRun;
     }
-    TerminateAll();
+    if (!TerminateAll() && code != kExitFailed) {
+        // The run leaves nothing of its own behind on the machine.
+        verdict = L"FAIL " + name + L": a program it started did not end";
+        code = kExitFailed;
+    }
     // The last line says what the exit code says.
     Log(verdict);
     return code;

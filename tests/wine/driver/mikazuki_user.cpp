@@ -1,6 +1,7 @@
 // The steps a Mikazuki user takes, shared by the scenarios.
 #include "tests/wine/driver/mikazuki_user.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
@@ -394,6 +395,8 @@ namespace {
 const wchar_t kProbeMessage[] = L"MikazukiDriverProbeMenu";
 const wchar_t kFaultMessage[] = L"MikazukiDriverProbeFault";
 const wchar_t kProbeFile[] = L"menu-probe.txt";
+const wchar_t kOpenMessage[] = L"MikazukiDriverProbeOpen";
+const wchar_t kOpenedFile[] = L"opened.txt";
 
 std::wstring Wide(const std::string& utf8) {
     int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
@@ -427,20 +430,31 @@ void HookProbe(const Mikazuki& m) {
     hookedThread = thread;
 }
 
+// Posts the probe's message to the main window and waits until the file the
+// probe answers in is complete; returns its lines.
+std::vector<std::string> AskProbe(
+    const Mikazuki& m, const wchar_t* message, const wchar_t* answer, const std::wstring& what,
+    const std::function<bool(const std::vector<std::string>&)>& done) {
+    HookProbe(m);
+    DeleteFileW(answer);
+    PostMessageW(m.main, RegisterWindowMessageW(message), 0, 0);
+    std::vector<std::string> lines;
+    WaitFor(
+        what,
+        [&] {
+            lines = ReadLines(answer);
+            return done(lines);
+        },
+        5000);
+    return lines;
+}
+
 }  // namespace
 
 std::vector<MenuBarItemSeen> ReadMenuBar(const Mikazuki& m) {
-    HookProbe(m);
-    DeleteFileW(kProbeFile);
-    PostMessageW(m.main, RegisterWindowMessageW(kProbeMessage), 0, 0);
-    std::vector<std::string> lines;
-    WaitFor(
-        L"the menu bar read from inside Mikazuki",
-        [&] {
-            lines = ReadLines(kProbeFile);
-            return !lines.empty() && lines.back() == "end";
-        },
-        5000);
+    const std::vector<std::string> lines = AskProbe(
+        m, kProbeMessage, kProbeFile, L"the menu bar read from inside Mikazuki",
+        [](const std::vector<std::string>& read) { return !read.empty() && read.back() == "end"; });
     std::vector<MenuBarItemSeen> bar;
     for (const std::string& line : lines) {
         int i = 0;
@@ -494,48 +508,100 @@ void ChooseMenuItem(const Mikazuki& m, int barIndex, int itemIndex) {
         L"the popup menu closes", [&] { return !IsWindowVisible(popup); }, 3000);
 }
 
-RECT TrayArea() {
+namespace {
+
+HWND Taskbar() {
     HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
     if (!taskbar) Fail(L"no taskbar on the desktop");
-    RECT bar = WindowRect(taskbar);
-    // Icons stand at the right end; task buttons fill from the left.
-    constexpr LONG kTrayWidth = 120;
-    return RECT{bar.right - kTrayWidth, bar.top, bar.right, bar.bottom};
+    return taskbar;
 }
 
-Pixels TrayBaseline() {
+BOOL CALLBACK ButtonsEnd(HWND child, LPARAM param) {
+    if (IsWindowVisible(child)) {
+        RECT r{};
+        GetWindowRect(child, &r);
+        auto* end = reinterpret_cast<LONG*>(param);
+        *end = std::max(*end, r.right);
+    }
+    return TRUE;
+}
+
+// Wine's taskbar: the start button and the task buttons are its child windows,
+// from the left; the icons are drawn at its right end, right of every button.
+RECT TrayArea() {
+    const RECT bar = WindowRect(Taskbar());
+    LONG buttonsEnd = bar.left;
+    EnumChildWindows(Taskbar(), ButtonsEnd, reinterpret_cast<LPARAM>(&buttonsEnd));
+    return RECT{std::min(buttonsEnd, bar.right), bar.top, bar.right, bar.bottom};
+}
+
+HRESULT ShellIconRect(HWND owner, RECT* r) {
+    NOTIFYICONIDENTIFIER id{};
+    id.cbSize = sizeof id;
+    id.hWnd = owner;
+    id.uID = kTrayIconId;
+    *r = RECT{};
+    return Shell_NotifyIconGetRect(&id, r);
+}
+
+}  // namespace
+
+TrayWatch WatchTray(const Mikazuki& m) {
+    TrayWatch watch;
+    watch.owner = m.main;
+    RECT r{};
+    watch.byShell = ShellIconRect(m.main, &r) != E_NOTIMPL;
+    if (watch.byShell) {
+        Log(L"  the shell tells where the icon stands (Shell_NotifyIconGetRect)");
+        return watch;
+    }
+    Log(L"  the shell cannot tell where an icon stands: the notification area's pixels show it");
     // Settled first: the icon of a program that ended before may still be going.
-    Pixels baseline = GrabScreen(TrayArea());
+    watch.baseline = GrabScreen(TrayArea());
     WaitFor(
         L"the notification area is settled",
         [&] {
             Sleep(200);
-            Pixels now = GrabScreen(baseline.rect);
-            bool same = now.data == baseline.data;
-            baseline = now;
+            Pixels now = GrabScreen(watch.baseline.rect);
+            bool same = now.data == watch.baseline.data;
+            watch.baseline = now;
             return same;
         },
         3000);
-    return baseline;
+    return watch;
 }
 
-RECT WaitForTrayIcon(const Pixels& baseline) {
+RECT TrayIconNow(const TrayWatch& watch) {
+    if (!watch.byShell) return ChangedBox(watch.baseline, GrabScreen(watch.baseline.rect));
+    RECT r{};
+    if (FAILED(ShellIconRect(watch.owner, &r))) return RECT{};
+    return r;
+}
+
+RECT WaitForTrayIcon(const TrayWatch& watch) {
     RECT icon{};
     WaitFor(L"an icon appears in the notification area", [&] {
-        icon = ChangedBox(baseline, GrabScreen(baseline.rect));
+        icon = TrayIconNow(watch);
         return !IsRectEmpty(&icon);
     });
     // Let the icon finish drawing, then take its whole extent.
     Sleep(100);
-    icon = ChangedBox(baseline, GrabScreen(baseline.rect));
+    icon = TrayIconNow(watch);
     Log(L"  the icon stands at " + RectText(icon));
+    RECT onBar{};
+    const RECT bar = WindowRect(Taskbar());
+    if (watch.byShell && !IntersectRect(&onBar, &icon, &bar)) {
+        // Where new icons go out of sight: to bring it out is a setting of the user's.
+        NotRun(L"the shell keeps the icon at " + RectText(icon) +
+               L", off the taskbar (in the hidden icons' overflow): a user's setting shows it");
+    }
     return icon;
 }
 
-void WaitForNoTrayIcon(const Pixels& baseline) {
-    WaitFor(L"the notification area is empty again", [&] {
-        RECT changed = ChangedBox(baseline, GrabScreen(baseline.rect));
-        return IsRectEmpty(&changed) != FALSE;
+void WaitForNoTrayIcon(const TrayWatch& watch) {
+    WaitFor(L"the icon has gone from the notification area", [&] {
+        RECT now = TrayIconNow(watch);
+        return IsRectEmpty(&now) != FALSE;
     });
 }
 
@@ -628,6 +694,18 @@ void CloseMikazukiByUser(const Mikazuki& m, DWORD deadlineMs) {
 void FaultMikazukiThread(const Mikazuki& m) {
     HookProbe(m);
     PostMessageW(m.main, RegisterWindowMessageW(kFaultMessage), 0, 0);
+}
+
+void DivertOpening(const Mikazuki& m) {
+    const std::vector<std::string> lines = AskProbe(
+        m, kOpenMessage, kOpenedFile, L"Mikazuki's ShellExecuteW writes down what it would open",
+        [](const std::vector<std::string>& read) { return !read.empty(); });
+    if (lines.front() != "ready") Fail(L"the probe could not divert ShellExecuteW");
+}
+
+std::wstring FirstAddressOpened() {
+    const std::vector<std::string> lines = ReadLines(kOpenedFile);
+    return lines.size() >= 2 ? Wide(lines[1]) : std::wstring();
 }
 
 }  // namespace driver

@@ -119,15 +119,22 @@ void ChooseMenuItem(const Mikazuki& m, int barIndex, int itemIndex);
 
 // ---- The notification area --------------------------------------------------
 
-// The right end of the taskbar, where the notification area's icons stand.
-RECT TrayArea();
-// The tray area as it looks before the program's icon is there.
-Pixels TrayBaseline();
-// Waits until an icon stands in the tray area (a change against the baseline)
-// and returns its rectangle.
-RECT WaitForTrayIcon(const Pixels& baseline);
-// Waits until the tray area looks as the baseline again.
-void WaitForNoTrayIcon(const Pixels& baseline);
+// Where Mikazuki's icon stands, as the shell says (Shell_NotifyIconGetRect,
+// Windows 7 on); where the shell cannot say (Wine 8 answers E_NOTIMPL), as
+// the notification area's pixels show: a change against how it looked before.
+struct TrayWatch {
+    HWND owner = nullptr;  // the icon's window: Mikazuki's main window
+    bool byShell = false;
+    Pixels baseline;  // the notification area before the icon, when !byShell
+};
+// Taken while the icon is not there.
+TrayWatch WatchTray(const Mikazuki& m);
+// The icon's rectangle now; empty when it is not there.
+RECT TrayIconNow(const TrayWatch& watch);
+// Waits until the icon stands in the notification area and returns its rectangle.
+RECT WaitForTrayIcon(const TrayWatch& watch);
+// Waits until the icon has gone.
+void WaitForNoTrayIcon(const TrayWatch& watch);
 // Points at the icon and waits for the taskbar's tip; returns its text.
 std::wstring TrayTipAt(const RECT& icon);
 
@@ -149,5 +156,10 @@ void CloseMikazukiByUser(const Mikazuki& m, DWORD deadlineMs = kDefaultDeadlineM
 // Makes Mikazuki's own thread write through a null pointer (through the probe
 // DLL), as a fault of the program itself would.
 void FaultMikazukiThread(const Mikazuki& m);
+// Makes shell32's ShellExecuteW in Mikazuki's process write down what it is
+// asked to open and open nothing (through the probe): no browser starts.
+void DivertOpening(const Mikazuki& m);
+// The first address Mikazuki asked the shell to open since then; empty if none.
+std::wstring FirstAddressOpened();
 
 }  // namespace driver

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 
 #include "platform/sim/dpi_metrics.h"
@@ -14,17 +15,57 @@
 namespace driver {
 namespace {
 
-// Where the main window stands on the 1024 x 768 desktop: centred, then moved
-// 150 pixels left and up.
-constexpr RECT kMainWindowRect = {149, 84, 149 + 425, 84 + 300};
+// The screen's dpi the program scales its 96-dpi layout to.
+constexpr int kBaseDpi = 96;
 
-// Target windows stand right of the main window, clear of it and of the taskbar.
-constexpr RECT kTargetSlots[] = {
-    {610, 90, 990, 210},
-    {610, 240, 990, 360},
-    {610, 390, 990, 510},
-    {610, 540, 990, 660},
-};
+// The windows' sizes at 96 dpi, and the offsets by which the program moves
+// each from the middle of the screen: the main window 150 pixels up and left,
+// the About window 100 up. It scales both to the screen's dpi.
+constexpr SIZE kMainWindowSize = {425, 300};
+constexpr POINT kMainCentreOffset = {-150, -150};
+constexpr SIZE kAboutWindowSize = {350, 151};
+constexpr POINT kAboutCentreOffset = {0, -100};
+constexpr SIZE kMiniWindowSize = {208, 81};
+
+int ScaledTo(int valueAt96, int dpi) { return MulDiv(valueAt96, dpi, kBaseDpi); }
+
+// Where the program puts a window of that 96-dpi size and offset at dpi:
+// scaled, centred on the screen, moved by the offset scaled.
+RECT CentredRect(SIZE sizeAt96, POINT offsetAt96, int dpi) {
+    const int width = ScaledTo(sizeAt96.cx, dpi);
+    const int height = ScaledTo(sizeAt96.cy, dpi);
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2 + ScaledTo(offsetAt96.x, dpi);
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2 + ScaledTo(offsetAt96.y, dpi);
+    return RECT{left, top, left + width, top + height};
+}
+
+RECT MainWindowRect() { return CentredRect(kMainWindowSize, kMainCentreOffset, SystemDpi()); }
+
+// Target windows stand one below the other right of the main window, clear of
+// it, inside the work area (the taskbar's edge is the system's to say).
+constexpr SIZE kTargetSize = {380, 120};
+constexpr LONG kTargetGap = 36;    // between the main window and the targets
+constexpr LONG kTargetDrop = 6;    // from the main window's top to the first target's
+constexpr LONG kTargetStep = 150;  // from one target's top to the next one's
+
+RECT TargetSlot(int slot) {
+    const RECT main = MainWindowRect();
+    const LONG left = main.right + kTargetGap;
+    const LONG top = main.top + kTargetDrop + kTargetStep * slot;
+    const RECT r{left, top, left + kTargetSize.cx, top + kTargetSize.cy};
+    const RECT work = WorkArea();
+    if (r.left < work.left || r.top < work.top || r.right > work.right || r.bottom > work.bottom) {
+        NotRun(L"the work area " + RectText(work) + L" has no room for target window " +
+               std::to_wstring(slot) + L" at " + RectText(r) + L", right of the main window");
+    }
+    return r;
+}
+
+// A point clear of every window a scenario puts up: the work area's top right corner.
+POINT OutOfTheWay() {
+    const RECT work = WorkArea();
+    return POINT{work.right - 24, work.top + 20};
+}
 
 enum class Height {
     kExact,
@@ -75,9 +116,6 @@ const ControlSeen kAboutControls[] = {
     {IDC_ABOUT_VERSION, L"Static", L"" MIKAZUKI_EXPECTED_VERSION, {80, 30, 80 + 43, 30 + 15}},
     {IDC_ABOUT_EDITION, L"Static", L"Edition", {130, 31, 130 + 50, 31 + 12}},
 };
-
-// The screen's dpi the program scales its 96-dpi layout to.
-constexpr int kBaseDpi = 96;
 
 // A place and size of the 96-dpi layout as the program makes it at dpi: left,
 // top, width and height each scaled.
@@ -211,8 +249,8 @@ void CheckMenuBar(const Mikazuki& m) {
 void CheckFreshMainWindow(const Mikazuki& m) {
     Step(L"read the fresh main window");
     ExpectEqual(L"caption", kMainCaption, CaptionOf(m.main));
-    ExpectEqual(L"place and size", RectText(kMainWindowRect), RectText(WindowRect(m.main)));
-    CheckControls(m.main, kMainControls);
+    ExpectEqual(L"place and size", RectText(MainWindowRect()), RectText(WindowRect(m.main)));
+    CheckControls(m.main, kMainControls, SystemDpi());
     ExpectEqual(L"表示 checked", BST_CHECKED, ButtonCheck(m.main, IDC_SHOW_RADIO));
     ExpectEqual(L"消滅 not checked", BST_UNCHECKED, ButtonCheck(m.main, IDC_VANISH_RADIO));
     ExpectEqual(L"capture box not checked", BST_UNCHECKED, ButtonCheck(m.main, IDC_CAPTURE_CHECK));
@@ -220,7 +258,7 @@ void CheckFreshMainWindow(const Mikazuki& m) {
     CheckMenuBar(m);
 }
 
-TargetRow Target(const std::wstring& title, int slot) { return {title, kTargetSlots[slot]}; }
+TargetRow Target(const std::wstring& title, int slot) { return {title, TargetSlot(slot)}; }
 
 // ---- Scenarios ---------------------------------------------------------------
 
@@ -362,16 +400,32 @@ void MainWindowScreenshot() {
     for (int i = 0; i < 3; ++i) CaptureByUser(m, t.windows[i], titles[i], i);
     PickEntry(m, 1);
     // Move the cursor out of the picture.
-    MoveMouse(POINT{1000, 20});
+    MoveMouse(OutOfTheWay());
     TakeScreenshot(L"main_window", WindowRect(m.main));
     CloseMikazukiByUser(m);
 }
 
-// Where the About window stands: centred, then moved 100 pixels up.
-constexpr RECT kAboutWindowRect = {337, 208, 337 + 350, 208 + 151};
-constexpr SIZE kMiniWindowSize = {208, 81};
-// Around the notification area, with room above it for the icon's tip.
-constexpr RECT kTrayShot = {724, 688, 1024, 768};
+// Where the cursor rests so that the icon's tip goes: below the main window,
+// in the middle of the work area's width.
+POINT AwayFromTheTray() {
+    const RECT work = WorkArea();
+    return POINT{(work.left + work.right) / 2,
+                 std::min(MainWindowRect().bottom + 150, work.bottom - 40)};
+}
+
+// The tray icon's picture: around the icon, with room for its tip, inside the screen.
+constexpr SIZE kTrayShotSize = {300, 80};
+
+RECT TrayShot(const RECT& icon) {
+    const POINT centre = Centre(icon);
+    const LONG width = kTrayShotSize.cx;
+    const LONG height = kTrayShotSize.cy;
+    const LONG left =
+        std::clamp<LONG>(centre.x - width / 2, 0, GetSystemMetrics(SM_CXSCREEN) - width);
+    const LONG top =
+        std::clamp<LONG>(centre.y - height / 2, 0, GetSystemMetrics(SM_CYSCREEN) - height);
+    return RECT{left, top, left + width, top + height};
+}
 
 bool HasExStyle(HWND window, DWORD style) {
     return (static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)) & style) == style;
@@ -413,27 +467,48 @@ std::wstring FirstLine(const std::wstring& path) {
 }
 
 // The harness itself, as the other scenarios rely on it: the desktop, the
-// fonts and the browser stand-in of the prefix.
+// fonts and the browser stand-in of the prefix that the tests make (the one
+// that gives --url-log). Any other machine is reported as it is, with what
+// every scenario needs of it.
 void PrefixCheck() {
-    Step(L"the shell desktop");
-    ExpectEqual(L"screen width", 1024, GetSystemMetrics(SM_CXSCREEN));
-    ExpectEqual(L"screen height", 768, GetSystemMetrics(SM_CYSCREEN));
+    const bool harness = !Opts().urlLog.empty();
+    Step(L"the machine");
+    LogMachineFacts();
+    const RECT work = WorkArea();
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT inside{};
+    ExpectTrue(L"the work area " + RectText(work) + L" lies on the screen " + RectText(screen),
+               IntersectRect(&inside, &work, &screen) && EqualRect(&inside, &work));
     HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
     ExpectTrue(L"a taskbar is shown", taskbar != nullptr && IsWindowVisible(taskbar));
+    if (Opts().dpi != 0) ExpectEqual(L"the screen's dpi", Opts().dpi, SystemDpi());
+    if (harness) {
+        Step(L"the shell desktop");
+        ExpectEqual(L"screen width", 1024, GetSystemMetrics(SM_CXSCREEN));
+        ExpectEqual(L"screen height", 768, GetSystemMetrics(SM_CYSCREEN));
+    }
 
     Step(L"fonts");
-    DWORD ipa = FontFileSize(L"IPAPGothic", SHIFTJIS_CHARSET);
-    ExpectTrue(L"IPAPGothic is installed", ipa != GDI_ERROR && ipa > 0);
-    ExpectEqual(L"size of the font file drawing ＭＳ Ｐゴシック (IPAPGothic's)", ipa,
-                FontFileSize(L"ＭＳ Ｐゴシック", SHIFTJIS_CHARSET));
     DWORD marlett = FontFileSize(L"Marlett", SYMBOL_CHARSET);
     DWORD fallback = FontFileSize(L"No such font here", ANSI_CHARSET);
     ExpectTrue(L"Marlett, the caption buttons' font, is installed (not the fallback font)",
                marlett != GDI_ERROR && marlett != fallback);
+    const DWORD program = FontFileSize(L"ＭＳ Ｐゴシック", SHIFTJIS_CHARSET);
+    Log(L"  the font file drawing ＭＳ Ｐゴシック: " + std::to_wstring(program) + L" bytes" +
+        (program == fallback ? L" (the fallback font's)" : L""));
+    if (harness) {
+        DWORD ipa = FontFileSize(L"IPAPGothic", SHIFTJIS_CHARSET);
+        ExpectTrue(L"IPAPGothic is installed", ipa != GDI_ERROR && ipa > 0);
+        ExpectEqual(L"size of the font file drawing ＭＳ Ｐゴシック (IPAPGothic's)", ipa, program);
+    } else {
+        NotChecked(
+            L"the test prefix's 1024 x 768 desktop, its IPAPGothic for ＭＳ Ｐゴシック and "
+            L"its browser stand-in: no --url-log, so this is not that prefix");
+        return;
+    }
 
     Step(L"opening a web address reaches the browser stand-in");
     const wchar_t address[] = L"http://example.org/mikazuki-harness-check";
-    if (Opts().urlLog.empty()) Fail(L"no --url-log given");
     DeleteFileW(Opts().urlLog.c_str());
     HINSTANCE result = ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOWNORMAL);
     ExpectTrue(L"ShellExecuteW reports success", reinterpret_cast<INT_PTR>(result) > 32);
@@ -447,12 +522,12 @@ void PrefixCheck() {
 void Tray() {
     Mikazuki m = StartMikazuki();
     RECT normal = WindowRect(m.main);
-    Pixels empty = TrayBaseline();
+    TrayWatch tray = WatchTray(m);
     ChooseMenuItem(m, 0, 1);
     WaitFor(L"the main window is hidden", [&] { return !IsWindowVisible(m.main); });
-    RECT icon = WaitForTrayIcon(empty);
+    RECT icon = WaitForTrayIcon(tray);
     ExpectEqual(L"the icon's tip", L"Sandglass", TrayTipAt(icon));
-    TakeScreenshot(L"tray_icon", kTrayShot);
+    TakeScreenshot(L"tray_icon", TrayShot(icon));
     ExpectStays(
         L"the main window stays hidden", [&] { return !IsWindowVisible(m.main); }, 400);
 
@@ -461,7 +536,7 @@ void Tray() {
     ExpectStays(
         L"the main window stays hidden and the icon stays",
         [&] {
-            RECT now = ChangedBox(empty, GrabScreen(empty.rect));
+            RECT now = TrayIconNow(tray);
             return !IsWindowVisible(m.main) && !IsRectEmpty(&now);
         },
         600);
@@ -474,8 +549,8 @@ void Tray() {
     WaitFor(
         L"the main window is the active window", [&] { return GetForegroundWindow() == m.main; },
         3000);
-    MoveMouse(POINT{512, 600});
-    WaitForNoTrayIcon(empty);
+    MoveMouse(AwayFromTheTray());
+    WaitForNoTrayIcon(tray);
     // The keep-visible timer runs again.
     MinimizeAndExpectBack(m);
     CloseMikazukiByUser(m);
@@ -484,21 +559,21 @@ void Tray() {
 void TaskbarRestart() {
     Mikazuki m = StartMikazuki();
     RECT normal = WindowRect(m.main);
-    Pixels empty = TrayBaseline();
+    TrayWatch tray = WatchTray(m);
     const UINT created = RegisterWindowMessageW(L"TaskbarCreated");
 
     Step(L"a restarted taskbar announces itself while the main window is shown");
     PostMessageW(HWND_BROADCAST, created, 0, 0);
     WaitFor(L"the main window goes into the tray", [&] { return !IsWindowVisible(m.main); });
-    RECT icon = WaitForTrayIcon(empty);
+    RECT icon = WaitForTrayIcon(tray);
     ExpectEqual(L"the icon's tip", L"Sandglass", TrayTipAt(icon));
-    MoveMouse(POINT{512, 600});
+    MoveMouse(AwayFromTheTray());
 
     Step(L"the same announcement while in the tray");
     PostMessageW(HWND_BROADCAST, created, 0, 0);
     ExpectStays(
         L"the main window stays hidden", [&] { return !IsWindowVisible(m.main); }, 500);
-    RECT again = ChangedBox(empty, GrabScreen(empty.rect));
+    RECT again = TrayIconNow(tray);
     ExpectEqual(L"one icon, where it was", RectText(icon), RectText(again));
 
     Step(L"left click on the icon");
@@ -506,8 +581,8 @@ void TaskbarRestart() {
     WaitFor(L"the main window is shown at its old place", [&] {
         return IsWindowVisible(m.main) && RectText(WindowRect(m.main)) == RectText(normal);
     });
-    MoveMouse(POINT{512, 600});
-    WaitForNoTrayIcon(empty);
+    MoveMouse(AwayFromTheTray());
+    WaitForNoTrayIcon(tray);
     CloseMikazukiByUser(m);
 }
 
@@ -526,13 +601,14 @@ void MiniWindow() {
     WaitFor(L"the main window is hidden", [&] { return !IsWindowVisible(m.main); });
     // The host disables its owner only once the mini window is shown.
     WaitFor(L"the main window is disabled", [&] { return !IsWindowEnabled(m.main); });
-    RECT place{normal.left, normal.top, normal.left + kMiniWindowSize.cx,
-               normal.top + kMiniWindowSize.cy};
+    const int dpi = SystemDpi();
+    RECT place{normal.left, normal.top, normal.left + ScaledTo(kMiniWindowSize.cx, dpi),
+               normal.top + ScaledTo(kMiniWindowSize.cy, dpi)};
     ExpectEqual(L"the mini window at the main window's corner", RectText(place),
                 RectText(WindowRect(mini)));
     ExpectTrue(L"the mini window is topmost", HasExStyle(mini, WS_EX_TOPMOST));
     ExpectTrue(L"the mini window is a tool window", HasExStyle(mini, WS_EX_TOOLWINDOW));
-    CheckControls(mini, kMiniControls);
+    CheckControls(mini, kMiniControls, dpi);
     std::vector<std::wstring> listed = ListTexts(m.main, IDC_MAIN_LIST);
     std::vector<std::wstring> offered = ComboTexts(mini, IDC_MINI_LIST);
     ExpectEqual(L"entries of the drop-down list", static_cast<long long>(listed.size()),
@@ -611,17 +687,23 @@ void CaptureIntoMini() {
 }
 
 void About() {
-    if (Opts().urlLog.empty()) Fail(L"no --url-log given");
-    DeleteFileW(Opts().urlLog.c_str());
+    // With the prefix's browser stand-in, the address goes all the way through
+    // the shell; without it, Mikazuki's own ShellExecuteW writes it down and
+    // opens nothing, so that no browser of the user's starts.
+    const bool standIn = !Opts().urlLog.empty();
+    if (standIn) DeleteFileW(Opts().urlLog.c_str());
     Mikazuki m = StartMikazuki();
+    if (!standIn) DivertOpening(m);
+    auto opened = [&] { return standIn ? FirstLine(Opts().urlLog) : FirstAddressOpened(); };
     ChooseMenuItem(m, 1, 0);
     HWND about = WaitForSecondaryWindow(m, L"Version Information");
     Step(L"read the About window");
-    ExpectEqual(L"place: centred, 100 pixels above the middle", RectText(kAboutWindowRect),
+    ExpectEqual(L"place: centred, 100 pixels above the middle",
+                RectText(CentredRect(kAboutWindowSize, kAboutCentreOffset, SystemDpi())),
                 RectText(WindowRect(about)));
     ExpectTrue(L"the main window stays visible", IsWindowVisible(m.main) != FALSE);
     WaitFor(L"the main window is disabled", [&] { return !IsWindowEnabled(m.main); });
-    CheckControls(about, kAboutControls);
+    CheckControls(about, kAboutControls, SystemDpi());
     RECT banner = ControlRect(about, IDC_BANNER);
     WaitFor(
         L"the banner shows a picture (many colours)", [&] { return ColoursIn(banner) >= 8; }, 3000);
@@ -634,12 +716,11 @@ void About() {
     Click(Centre(banner));
     if (expected.empty()) {
         ExpectStays(
-            L"with no address in the build, nothing is opened",
-            [&] { return FirstLine(Opts().urlLog).empty(); }, 1000);
+            L"with no address in the build, nothing is opened", [&] { return opened().empty(); },
+            1000);
     } else {
-        WaitFor(L"the browser is asked to open an address",
-                [&] { return !FirstLine(Opts().urlLog).empty(); });
-        ExpectEqual(L"the address opened", expected, FirstLine(Opts().urlLog));
+        WaitFor(L"the browser is asked to open an address", [&] { return !opened().empty(); });
+        ExpectEqual(L"the address opened", expected, opened());
     }
     ExpectStays(
         L"the About window stays open", [&] { return IsWindowVisible(about) != FALSE; }, 300);
@@ -658,47 +739,48 @@ void About() {
 
 // ---- The system dpi -----------------------------------------------------------
 
-constexpr SIZE kMainWindowSize = {kMainWindowRect.right - kMainWindowRect.left,
-                                  kMainWindowRect.bottom - kMainWindowRect.top};
-constexpr SIZE kAboutWindowSize = {kAboutWindowRect.right - kAboutWindowRect.left,
-                                   kAboutWindowRect.bottom - kAboutWindowRect.top};
-// The centring's offsets at 96 dpi: the main window 150 pixels up and left,
-// the About window 100 up.
-constexpr POINT kMainCentreOffset = {-150, -150};
-constexpr POINT kAboutCentreOffset = {0, -100};
+// The dpi the layout is checked at: the --dpi the prefix was made with (144
+// for wine144_scaled_layout), else the one this machine has.
+int LayoutDpi() { return Opts().dpi != 0 ? Opts().dpi : SystemDpi(); }
 
-// The prefix's dpi, which --dpi names (144 for wine144_scaled_layout).
-int ScaledDpi() {
-    if (Opts().dpi <= kBaseDpi) Fail(L"no --dpi above 96 given");
-    return Opts().dpi;
-}
-
-int Scaled(int valueAt96) { return MulDiv(valueAt96, ScaledDpi(), kBaseDpi); }
+int Scaled(int valueAt96) { return ScaledTo(valueAt96, LayoutDpi()); }
 
 // A window of the 96-dpi size scaled, centred on the screen, then moved by the
 // offset scaled.
 void ExpectScaledAndCentred(const std::wstring& name, HWND window, SIZE sizeAt96,
                             POINT offsetAt96) {
-    const int width = Scaled(sizeAt96.cx);
-    const int height = Scaled(sizeAt96.cy);
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2 + Scaled(offsetAt96.x);
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2 + Scaled(offsetAt96.y);
     ExpectEqual(name + L": its 96-dpi size scaled, centred, moved by the offset scaled",
-                RectText(RECT{left, top, left + width, top + height}),
+                RectText(CentredRect(sizeAt96, offsetAt96, LayoutDpi())),
                 RectText(WindowRect(window)));
 }
 
-void ScaledLayout() {
-    const int dpi = ScaledDpi();
-    Step(L"the desktop is at " + std::to_wstring(dpi) + L" dpi");
-    HDC screen = GetDC(nullptr);
-    ExpectEqual(L"the screen's dpi", dpi, GetDeviceCaps(screen, LOGPIXELSY));
-    ReleaseDC(nullptr, screen);
-    Step(L"Wine's metrics at this dpi are the simulated desktop's");
+// Wine's caption, menu and list-entry metrics at dpi, which the simulated
+// desktop copies. Windows draws its own theme's: those are logged, not checked.
+void CheckMetrics(int dpi) {
+    const int entry = SystemFontEntryHeight();
+    const std::wstring seen = L"caption " + std::to_wstring(GetSystemMetrics(SM_CYCAPTION)) +
+                              L", tool caption " +
+                              std::to_wstring(GetSystemMetrics(SM_CYSMCAPTION)) + L", menu bar " +
+                              std::to_wstring(GetSystemMetrics(SM_CYMENU)) + L", frame " +
+                              std::to_wstring(GetSystemMetrics(SM_CXFIXEDFRAME)) +
+                              L", list entry " + std::to_wstring(entry);
     const sim::DpiMetrics* metrics = nullptr;
     for (const sim::DpiMetrics& row : sim::kDpiMetrics) {
         if (row.dpi == dpi) metrics = &row;
     }
+    if (!UnderWine()) {
+        NotChecked(
+            L"the system metrics against the simulated desktop's, which are Wine's: this "
+            L"Windows's theme draws its own (" +
+            seen + L")");
+        return;
+    }
+    if (!metrics && Opts().dpi == 0) {
+        NotChecked(L"the system metrics at " + std::to_wstring(dpi) +
+                   L" dpi: the simulated desktop has none for it (" + seen + L")");
+        return;
+    }
+    Step(L"Wine's metrics at this dpi are the simulated desktop's");
     if (!metrics) Fail(L"the simulated desktop has no metrics at this dpi");
     ExpectEqual(L"caption", metrics->captionHeight, GetSystemMetrics(SM_CYCAPTION));
     ExpectEqual(L"tool window's caption", metrics->toolCaptionHeight,
@@ -708,7 +790,14 @@ void ScaledLayout() {
     ExpectEqual(L"a list box's entry in the system font",
                 GetACP() == 932 ? metrics->japaneseSystemFontListItemHeight
                                 : metrics->systemFontListItemHeight,
-                SystemFontEntryHeight());
+                entry);
+}
+
+void ScaledLayout() {
+    const int dpi = LayoutDpi();
+    Step(L"the desktop is at " + std::to_wstring(dpi) + L" dpi");
+    ExpectEqual(L"the screen's dpi", dpi, SystemDpi());
+    CheckMetrics(dpi);
     const std::wstring titles[] = {L"メモ帳 - 買い物リスト", L"Calculator",
                                    std::wstring(L"Notes ") + kSeparator + L" draft"};
     Mikazuki m = StartMikazuki();
@@ -830,6 +919,20 @@ void CrashInRemoteThread(const Mikazuki& m) {
     CloseHandle(thread);
 }
 
+// Whether the system's debugger for a crash of Mikazuki (a 32-bit program: the
+// key's 32-bit view) is the tests' stand-in, which logs what it saw.
+bool DebuggerStandInRegistered() {
+    wchar_t debugger[1024] = L"";
+    DWORD size = sizeof debugger;
+    const LSTATUS read = RegGetValueW(
+        HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug",
+        L"Debugger", RRF_RT_REG_SZ | RRF_SUBKEY_WOW6432KEY, nullptr, debugger, &size);
+    if (read != ERROR_SUCCESS) return false;
+    std::wstring value = debugger;
+    std::transform(value.begin(), value.end(), value.begin(), towlower);
+    return value.find(L"mikazuki_debugger") != std::wstring::npos;
+}
+
 // The last line the debugger stand-in wrote; empty when it never ran.
 std::wstring LastDebuggerLine() {
     std::wstring last;
@@ -845,6 +948,9 @@ std::wstring LastDebuggerLine() {
     return last;
 }
 
+// How long the system's crash handling may take without the stand-in.
+constexpr DWORD kCrashHandledMs = 10000;
+
 void CrashRestores() {
     if (!UnderWine() && !Opts().allowCrash) {
         NotRun(L"Windows keeps a report of every crash: give --allow-crash to crash Mikazuki here");
@@ -857,6 +963,12 @@ void CrashRestores() {
         {L"a thread of Mikazuki's process starts at address 0", CrashInRemoteThread},
         {L"Mikazuki's own thread writes through a null pointer", FaultMikazukiThread},
     };
+    const bool standIn = DebuggerStandInRegistered();
+    if (!standIn) {
+        NotChecked(
+            L"that the system's debugger was started for Mikazuki after the windows came "
+            L"back: no debugger stand-in is registered (AeDebug), and none is set here");
+    }
     for (const Way& way : ways) {
         const std::wstring first = L"落ちても戻る窓 one";
         const std::wstring second = L"落ちても戻る窓 two";
@@ -867,8 +979,29 @@ void CrashRestores() {
             [&] { return !IsWindowVisible(t.windows[0]) && !IsWindowVisible(t.windows[1]); }, 300);
 
         Step(std::wstring(L"crash: ") + way.name);
-        Log(L"  (the filter shows the windows, then the system starts the prefix's debugger)");
+        Log(L"  (the filter shows the windows, then the system starts its debugger)");
         way.crash(m);
+        if (!standIn) {
+            // The windows come back before the system's own crash handling,
+            // which may hold the process for a while (a report, a dialog).
+            WaitFor(
+                L"both captured windows are shown again",
+                [&] { return IsWindowVisible(t.windows[0]) && IsWindowVisible(t.windows[1]); },
+                kCrashHandledMs);
+            WaitFor(
+                L"no window carries a hide mark once the windows are back",
+                [] { return marked::MarkedWindows().empty(); }, kShownAgainMs);
+            if (WaitUntil([&] { return HasExited(*m.process); }, kCrashHandledMs)) {
+                DWORD code = WaitForExit(*m.process);
+                ExpectEqual(L"exit code: the access violation's", EXCEPTION_ACCESS_VIOLATION, code);
+            } else {
+                NotChecked(L"Mikazuki's exit code after " + std::wstring(way.name) +
+                           L": the system's crash handling still held the process after " +
+                           std::to_wstring(kCrashHandledMs) + L" ms");
+            }
+            ExpectTrue(L"every program started for this crash has ended", TerminateAll());
+            continue;
+        }
         DWORD code = WaitForExit(*m.process, 10000);
         wchar_t hex[16];
         swprintf(hex, 16, L"0x%08lX", code);
@@ -884,7 +1017,7 @@ void CrashRestores() {
         ExpectEqual(L"the system's debugger, started for Mikazuki after the windows came back",
                     L"process " + std::to_wstring(m.processId) + L" marked 0", LastDebuggerLine());
         // The next way starts afresh: a new Mikazuki and new targets in the same places.
-        TerminateAll();
+        ExpectTrue(L"every program started for this crash has ended", TerminateAll());
     }
 }
 
