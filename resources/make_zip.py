@@ -99,8 +99,11 @@ def ascii_readme(path):
 
 def release_exe(release_zip, version):
     """The mikazuki.exe of the release zip, byte for byte."""
+    name = "mikazuki-%s/mikazuki.exe" % version
     with zipfile.ZipFile(release_zip) as archive:
-        return archive.read("mikazuki-%s/mikazuki.exe" % version)
+        if name not in archive.namelist():
+            sys.exit("make_zip: %s holds no %s" % (release_zip, name))
+        return archive.read(name)
 
 
 def add_sums(sums, lines):
