@@ -44,7 +44,7 @@ def make_kit(where, mtime=None, readme=None, release_zip=None):
         command += ["--kit-file", copy(program)]
     env = {k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"}
     result = subprocess.run(command, capture_output=True, text=True, env=env)
-    return result, os.path.join(out, "mikazuki-%s-tests-win32.zip" % ARGS.version)
+    return result, os.path.join(out, "mikazuki-%s-tests-win32.zip" % ARGS.version), command
 
 
 class KitZip(unittest.TestCase):
@@ -53,7 +53,7 @@ class KitZip(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.folder)
 
     def packed(self, **kwargs):
-        result, output = make_kit(tempfile.mkdtemp(dir=self.folder), **kwargs)
+        result, output, self.command = make_kit(tempfile.mkdtemp(dir=self.folder), **kwargs)
         self.assertEqual(0, result.returncode, result.stderr)
         return output
 
@@ -87,8 +87,7 @@ class KitZip(unittest.TestCase):
             release_lines = [line for line in f.read().splitlines()
                              if not line.endswith("  " + os.path.basename(output))]
         for _ in range(2):  # packed again: still one line for the kit
-            result = subprocess.run([sys.executable, ARGS.make_zip, "--kit"] +
-                                    self.arguments_of(output), capture_output=True, text=True)
+            result = subprocess.run(self.command, capture_output=True, text=True)
             self.assertEqual(0, result.returncode, result.stderr)
         with open(sums) as f:
             lines = f.read().splitlines()
@@ -98,19 +97,6 @@ class KitZip(unittest.TestCase):
                                cwd=os.path.dirname(output), capture_output=True, text=True)
         self.assertEqual(0, check.returncode, check.stdout + check.stderr)
         self.assertIn(os.path.basename(output) + ": OK", check.stdout)
-
-    def arguments_of(self, output):
-        where = os.path.dirname(os.path.dirname(output))
-        inputs = os.path.join(where, "in")
-        arguments = ["--release-zip", os.path.join(inputs, os.path.basename(ARGS.release_zip)),
-                     "--readme", os.path.join(inputs, "readme.txt"),
-                     "--license", os.path.join(inputs, "LICENSE"),
-                     "--history", os.path.join(inputs, os.path.basename(ARGS.history)),
-                     "--version", ARGS.version, "--output", output,
-                     "--sums", os.path.join(os.path.dirname(output), "SHA256SUMS")]
-        for program in ARGS.kit_file:
-            arguments += ["--kit-file", os.path.join(inputs, os.path.basename(program))]
-        return arguments
 
     def test_same_bytes_from_other_folders_and_file_times(self):
         first = self.packed(mtime=1_000_000_000)
@@ -124,7 +110,7 @@ class KitZip(unittest.TestCase):
         bad_readme = os.path.join(self.folder, "readme.txt")
         with open(bad_readme, "w", encoding="utf-8") as f:
             f.write(text + "caf\u00e9\n")
-        result, output = make_kit(tempfile.mkdtemp(dir=self.folder), readme=bad_readme)
+        result, output, _ = make_kit(tempfile.mkdtemp(dir=self.folder), readme=bad_readme)
         self.assertNotEqual(0, result.returncode)
         self.assertIn("not plain ASCII", result.stderr)
         self.assertFalse(os.path.exists(output))
@@ -132,7 +118,7 @@ class KitZip(unittest.TestCase):
         empty_release = os.path.join(self.folder, "mikazuki-%s-win32.zip" % ARGS.version)
         with zipfile.ZipFile(empty_release, "w") as archive:
             archive.writestr("mikazuki-%s/readme.txt" % ARGS.version, b"")
-        result, output = make_kit(tempfile.mkdtemp(dir=self.folder), release_zip=empty_release)
+        result, output, _ = make_kit(tempfile.mkdtemp(dir=self.folder), release_zip=empty_release)
         self.assertNotEqual(0, result.returncode)
         self.assertIn("mikazuki.exe", result.stderr)
         self.assertFalse(os.path.exists(output))
