@@ -254,24 +254,17 @@ Run RunProgram(const std::wstring& exe, const std::wstring& arguments, const std
     HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                OPEN_EXISTING, 0, nullptr);
     HANDLE job = CreateJobObjectW(nullptr, nullptr);
-    HANDLE port = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1);
-    if (output == INVALID_HANDLE_VALUE || input == INVALID_HANDLE_VALUE || !job || !port) {
+    if (output == INVALID_HANDLE_VALUE || input == INVALID_HANDLE_VALUE || !job) {
         run.startError = GetLastError();
         if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
         if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
         if (job) CloseHandle(job);
-        if (port) CloseHandle(port);
         return run;
     }
     // Should the runner itself end, the job's processes end with it.
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-    // Every process that joins the job is announced on the port: the record of
-    // whose windows must be gone afterwards.
-    JOBOBJECT_ASSOCIATE_COMPLETION_PORT association{job, port};
-    SetInformationJobObject(job, JobObjectAssociateCompletionPortInformation, &association,
-                            sizeof association);
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -310,20 +303,12 @@ Run RunProgram(const std::wstring& exe, const std::wstring& arguments, const std
     while (!(live = LiveProcesses(job)).empty() && GetTickCount64() - ended < kEndDeadlineMs) {
         Sleep(kPollMs);
     }
-    std::set<DWORD> everyProcess;
-    DWORD message = 0;
-    ULONG_PTR key = 0;
-    LPOVERLAPPED detail = nullptr;
-    while (GetQueuedCompletionStatus(port, &message, &key, &detail, 0)) {
-        if (message == JOB_OBJECT_MSG_NEW_PROCESS) {
-            everyProcess.insert(static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(detail)));
-        }
-    }
+    // An ended process's windows end with it: only those still running can leave one.
+    std::set<DWORD> running(live.begin(), live.end());
     for (DWORD id : live) {
-        everyProcess.insert(id);
         run.leftBehind.push_back("process " + Utf8(ProcessName(id)) + " still running");
     }
-    WindowSearch search{&everyProcess, {}};
+    WindowSearch search{&running, {}};
     EnumWindows(CollectWindowsOf, reinterpret_cast<LPARAM>(&search));
     for (HWND window : search.found) run.leftBehind.push_back(DescribeWindow(window) + " left");
     if (!live.empty()) {
@@ -337,7 +322,6 @@ Run RunProgram(const std::wstring& exe, const std::wstring& arguments, const std
         }
     }
     CloseHandle(job);
-    CloseHandle(port);
     ReadFileBytes(log, &run.output);
     return run;
 }
