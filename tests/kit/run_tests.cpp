@@ -351,8 +351,20 @@ bool RunFailed(const Run& run, const std::wstring& exe, DWORD deadlineMs, CaseRe
 
 // ---- The desktop as it was -------------------------------------------------
 
+// A window a user sees as a program's: one with a caption, or the taskbar.
+// Pop-ups (tooltips, menus, notifications) hide themselves as they please and
+// are left alone.
+bool IsAppWindow(HWND window) {
+    wchar_t className[32] = L"";
+    GetClassNameW(window, className, 32);
+    return (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION ||
+           std::wstring(className) == L"Shell_TrayWnd";
+}
+
 BOOL CALLBACK CollectVisible(HWND window, LPARAM context) {
-    if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+    if (IsWindowVisible(window) && IsAppWindow(window)) {
+        reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+    }
     return TRUE;
 }
 
