@@ -1,7 +1,8 @@
 // Stands in for every program of the kit (the driver, both GoogleTest suites)
 // so that the runner's own judgement can be tested: each scenario of its list
 // ends in one way a real one may, good or bad.
-//   --facts | --list | --gtest_output=xml:FILE | SCENARIO [ARGUMENTS...] | --linger
+//   --facts | --list | --gtest_list_tests | --gtest_filter=Fake.TEST --gtest_output=xml:FILE
+//   | SCENARIO [ARGUMENTS...] | --linger
 //   | --taskbar-shown (exit code 0 when the taskbar is shown)
 #include <windows.h>
 
@@ -53,41 +54,50 @@ void HideAWindow() {
     if (window && IsWindowVisible(window)) ShowWindow(window, SW_HIDE);
 }
 
-int Suite(const std::wstring& path) {
+// One test of the suite Fake, as GoogleTest reports it alone: Passes,
+// Fails (exit code 1) or Skips.
+int Suite(const std::wstring& test, const std::wstring& path) {
     FILE* file = _wfopen(path.c_str(), L"wb");
     if (!file) return 2;
     std::fputs(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<testsuites tests=\"3\" failures=\"1\" name=\"AllTests\">\n"
-        "  <testsuite name=\"Fake\" tests=\"3\" failures=\"1\" skipped=\"1\">\n"
-        "    <testcase name=\"Passes\" status=\"run\" result=\"completed\" time=\"0.01\" "
-        "classname=\"Fake\" />\n"
-        "    <testcase name=\"Fails\" status=\"run\" result=\"completed\" time=\"0\" "
-        "classname=\"Fake\">\n"
-        "      <failure message=\"fake.cpp:2&#x0A;expected 1, seen 2\" type=\"\"/>\n"
-        "    </testcase>\n"
-        "    <testcase name=\"Skips\" status=\"run\" result=\"skipped\" time=\"0\" "
-        "classname=\"Fake\">\n"
-        "      <skipped message=\"fake.cpp:3&#x0A;not on this machine\"/>\n"
-        "    </testcase>\n"
-        "  </testsuite>\n"
-        "</testsuites>\n",
+        "<testsuites tests=\"1\" name=\"AllTests\">\n"
+        "  <testsuite name=\"Fake\" tests=\"1\">\n",
         file);
+    std::fprintf(file,
+                 "    <testcase name=\"%ls\" status=\"run\" result=\"%s\" time=\"0.01\" "
+                 "classname=\"Fake\">\n",
+                 test.c_str(), test == L"Skips" ? "skipped" : "completed");
+    if (test == L"Fails") {
+        std::fputs("      <failure message=\"fake.cpp:2&#x0A;expected 1, seen 2\" type=\"\"/>\n",
+                   file);
+    } else if (test == L"Skips") {
+        std::fputs("      <skipped message=\"fake.cpp:3&#x0A;not on this machine\"/>\n", file);
+    }
+    std::fputs("    </testcase>\n  </testsuite>\n</testsuites>\n", file);
     std::fclose(file);
-    return 1;
+    return test == L"Fails" ? 1 : 0;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     const std::wstring first = argc > 1 ? argv[1] : L"";
+    const std::wstring second = argc > 2 ? argv[2] : L"";
+    const std::wstring filter = L"--gtest_filter=Fake.";
     const std::wstring xml = L"--gtest_output=xml:";
     if (first == L"--linger") return Linger();
+    if (first == L"--gtest_list_tests") {
+        Print("Running main() from a stand-in\nFake.\n  Passes\n  Fails\n  Skips\n");
+        return 0;
+    }
+    if (first.compare(0, filter.size(), filter) == 0 && second.compare(0, xml.size(), xml) == 0) {
+        return Suite(first.substr(filter.size()), second.substr(xml.size()));
+    }
     if (first == L"--taskbar-shown") {
         HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
         return taskbar && IsWindowVisible(taskbar) ? 0 : 1;
     }
-    if (first.compare(0, xml.size(), xml) == 0) return Suite(first.substr(xml.size()));
     if (first == L"--facts") {
         HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
         using Version = const char*(__cdecl*)();

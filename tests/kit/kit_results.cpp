@@ -191,6 +191,23 @@ CaseResult ScenarioVerdict(const std::string& caseName, const std::string& scena
     return result;
 }
 
+std::vector<std::string> ParseGoogleTestList(const std::string& text) {
+    std::vector<std::string> names;
+    std::string suite;
+    for (const std::string& line : Lines(text)) {
+        // A parameter's or a type's note follows two spaces and a '#'.
+        const std::string name = Trim(line.substr(0, line.find("  #")));
+        if (name.empty() || name.find(' ') != std::string::npos) {
+            suite.clear();
+        } else if (line[0] != ' ' && name.back() == '.') {
+            suite = name;
+        } else if (line[0] == ' ' && !suite.empty()) {
+            names.push_back(suite + name);
+        }
+    }
+    return names;
+}
+
 bool ParseGoogleTestXml(const std::string& xml, const std::string& prefix,
                         std::vector<CaseResult>* cases, std::string* error) {
     const size_t before = cases->size();

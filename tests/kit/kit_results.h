@@ -48,6 +48,9 @@ constexpr unsigned long kDriverNotRun = 3;
 CaseResult ScenarioVerdict(const std::string& caseName, const std::string& scenario,
                            const std::string& output, unsigned long exitCode);
 
+// The tests a GoogleTest program lists (--gtest_list_tests), as Suite.Test.
+std::vector<std::string> ParseGoogleTestList(const std::string& text);
+
 // One case per test of a GoogleTest XML report (--gtest_output=xml:), named
 // `prefix.Suite.Test`: passed, failed with its messages, skipped with its reason.
 // False, with `error`, when the file holds no test at all.

@@ -120,6 +120,19 @@ TEST(GoogleTestXml, EachTestIsACaseWithItsMessageOrReason) {
     for (const CaseResult& c : cases) EXPECT_EQ("conformance", c.group);
 }
 
+TEST(GoogleTestList, SuiteAndTestNamesWithoutTheirNotes) {
+    EXPECT_EQ((std::vector<std::string>{"WindowsTest.Creation", "WindowsTest.Destroy",
+                                        "Sizes/ListTest.Heights/0", "Sizes/ListTest.Heights/1"}),
+              ParseGoogleTestList("Running main() from gtest_main.cc\r\n"
+                                  "WindowsTest.\r\n"
+                                  "  Creation\r\n"
+                                  "  Destroy\r\n"
+                                  "Sizes/ListTest.  # TypeParam = int\r\n"
+                                  "  Heights/0  # GetParam() = 1\r\n"
+                                  "  Heights/1  # GetParam() = 2\r\n"));
+    EXPECT_TRUE(ParseGoogleTestList("Running main() from gtest_main.cc\n  Orphan\n").empty());
+}
+
 TEST(GoogleTestXml, AFileWithoutTestsIsAnError) {
     std::vector<CaseResult> cases;
     std::string error;

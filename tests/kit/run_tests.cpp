@@ -21,8 +21,8 @@ using kit::CaseResult;
 using kit::Fact;
 using kit::Verdict;
 
-// A GoogleTest program's whole run, and one scenario's.
-constexpr DWORD kSuiteDeadlineMs = 20 * 60 * 1000;
+// One GoogleTest test's run, and one scenario's.
+constexpr DWORD kTestDeadlineMs = 2 * 60 * 1000;
 constexpr DWORD kScenarioDeadlineMs = 5 * 60 * 1000;
 constexpr DWORD kListDeadlineMs = 60 * 1000;
 // How long a program's children may take to end after it did.
@@ -464,35 +464,57 @@ void ReadFacts(Kit* kit) {
     Add(kit, c);
 }
 
+// Each test in a process of its own, as the test command runs them: what one
+// test leaves (a window, the focus, the cursor) cannot decide the next.
 void RunSuite(Kit* kit, const Suite& suite) {
     const std::wstring exe = Beside(*kit, suite.exe);
-    const std::wstring xml = kit->report + L"\\" + Wide(suite.group) + L".xml";
+    const std::wstring group = Wide(suite.group);
     Say(std::string("running ") + suite.group + " (" + Utf8(suite.exe) + ")");
-    Run run =
-        RunProgram(exe, L"--gtest_output=xml:" + Quoted(xml),
-                   kit->logs + L"\\" + Wide(suite.group) + L".log", kit->work, kSuiteDeadlineMs);
-    std::vector<CaseResult> tests;
-    std::string bytes;
-    std::string error = "no report " + Utf8(xml);
-    bool read =
-        ReadFileBytes(xml, &bytes) && kit::ParseGoogleTestXml(bytes, suite.group, &tests, &error);
-    for (const CaseResult& test : tests) Add(kit, test);
-    // The program's own end: a crash or a failure its report does not hold.
-    CaseResult whole = KitCase(std::string("kit.") + suite.group, Verdict::kPassed, "");
-    whole.seconds = run.seconds;
-    if (!RunFailed(run, exe, kSuiteDeadlineMs, &whole)) {
-        const bool anyFailed = kit::Count(tests).failed > 0;
-        if (!read) {
-            whole.verdict = Verdict::kFailed;
-            whole.detail = "expected a GoogleTest report, seen exit code " +
-                           std::to_string(run.exitCode) + " and " + error;
-        } else if ((run.exitCode == 0) == anyFailed) {
-            whole.verdict = Verdict::kFailed;
-            whole.detail = "expected an exit code that agrees with its report, seen exit code " +
-                           std::to_string(run.exitCode);
-        }
+    MakeFolder(kit->report + L"\\" + group);
+    MakeFolder(kit->logs + L"\\" + group);
+    Run list = RunProgram(exe, L"--gtest_list_tests", kit->logs + L"\\" + group + L"-list.log",
+                          kit->work, kListDeadlineMs);
+    const std::vector<std::string> names = kit::ParseGoogleTestList(list.output);
+    CaseResult listed = KitCase(std::string("kit.") + suite.group, Verdict::kPassed, "");
+    listed.seconds = list.seconds;
+    if (!RunFailed(list, exe, kListDeadlineMs, &listed) && (list.exitCode != 0 || names.empty())) {
+        listed.verdict = Verdict::kFailed;
+        listed.detail = "expected the list of its tests, seen exit code " +
+                        std::to_string(list.exitCode) + " and " + std::to_string(names.size()) +
+                        " tests";
     }
-    Add(kit, whole);
+    Add(kit, listed);
+
+    for (const std::string& name : names) {
+        const std::wstring xml = kit->report + L"\\" + group + L"\\" + Wide(name) + L".xml";
+        Run run = RunProgram(
+            exe, L"--gtest_filter=" + Wide(name) + L" --gtest_output=xml:" + Quoted(xml),
+            kit->logs + L"\\" + group + L"\\" + Wide(name) + L".log", kit->work, kTestDeadlineMs);
+        std::vector<CaseResult> tests;
+        std::string bytes;
+        std::string error = "no report " + Utf8(xml);
+        const bool read = ReadFileBytes(xml, &bytes) &&
+                          kit::ParseGoogleTestXml(bytes, suite.group, &tests, &error);
+        CaseResult test = KitCase(std::string(suite.group) + "." + name, Verdict::kFailed, "");
+        test.group = suite.group;
+        if (read && tests.size() == 1 && tests[0].name == test.name) {
+            test = tests[0];
+            // The program's own end must say what its report says (a crash after the test, say).
+            if ((run.exitCode == 0) == (test.verdict == Verdict::kFailed)) {
+                test.verdict = Verdict::kFailed;
+                test.detail = "expected an exit code that agrees with its report, seen exit code " +
+                              std::to_string(run.exitCode) +
+                              (test.detail.empty() ? "" : " (" + test.detail + ")");
+            }
+        } else {
+            test.detail = "expected a GoogleTest report of this test alone, seen exit code " +
+                          std::to_string(run.exitCode) + " and " +
+                          (read ? std::to_string(tests.size()) + " tests" : error);
+        }
+        test.seconds = run.seconds;
+        RunFailed(run, exe, kTestDeadlineMs, &test);
+        Add(kit, test);
+    }
 }
 
 void RunScenarios(Kit* kit) {

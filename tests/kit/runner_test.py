@@ -15,14 +15,14 @@ import sys
 # Each line of the report after the facts, in order: a literal, or a pattern (re.compile).
 EXPECTED = [
     "kit.facts: passed",
+    "kit.conformance: passed",
     "conformance.Fake.Passes: passed",
     "conformance.Fake.Fails: failed: fake.cpp:2 expected 1, seen 2",
     "conformance.Fake.Skips: not run: not on this machine",
-    "kit.conformance: passed",
+    "kit.platform_win32: passed",
     "platform_win32.Fake.Passes: passed",
     "platform_win32.Fake.Fails: failed: fake.cpp:2 expected 1, seen 2",
     "platform_win32.Fake.Skips: not run: not on this machine",
-    "kit.platform_win32: passed",
     "kit.scenario_list: passed",
     "scenario.passes.target32: passed",
     "    NOT CHECKED: a part this machine lacks",
