@@ -45,8 +45,6 @@ WINE_OWN_KEYS = [
     # for the mouse's unsaved settings there.
     r"HKEY_CURRENT_USER\Software\Wine\Temporary System Parameters\Control Panel\Mouse",
 ]
-# Files Wine itself keeps under drive_c and rewrites.
-WINE_OWN_FILES = []
 
 CASE = re.compile(r"^(\S+): (passed|failed|not run)(?:: ?(.*))?$")
 COUNTS = re.compile(r"^(\d+) passed, (\d+) failed, (\d+) not run$")
@@ -237,7 +235,8 @@ def main():
             fail(problems, "the registry changed: %s [%s] %s" % change)
     report_folder = os.path.join(folder, "report") + os.sep
     for path in sorted(set(files_before) | set(files_after)):
-        if path.startswith(report_folder) or path in WINE_OWN_FILES:
+        # The control runs found no file that Wine writes by itself under drive_c.
+        if path.startswith(report_folder):
             continue
         if files_before.get(path) != files_after.get(path):
             fail(problems, "a file outside the report folder was %s: C:\\%s" % (
