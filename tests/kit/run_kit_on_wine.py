@@ -235,7 +235,7 @@ def main():
             fail(problems, "the registry changed: %s [%s] %s" % change)
     report_folder = os.path.join(folder, "report") + os.sep
     for path in sorted(set(files_before) | set(files_after)):
-        # The control runs found no file that Wine writes by itself under drive_c.
+        # Wine wrote no file of its own under drive_c in the runs here: any change counts.
         if path.startswith(report_folder):
             continue
         if files_before.get(path) != files_after.get(path):
