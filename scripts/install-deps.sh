@@ -10,7 +10,7 @@ packages=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   xvfb xauth imagemagick x11-utils
   fonts-ipafont fonts-wine locales
-  python3 python3-pefile valgrind git procps
+  python3 python3-pefile python3-yaml valgrind git procps
 )
 
 need_install=0

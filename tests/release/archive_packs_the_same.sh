@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A source archive without git history (git archive of HEAD) packs the same
-# zip, byte for byte, as a clone of HEAD: nothing of the release depends on .git.
+# zips (the release and the test kit), byte for byte, as a clone of HEAD:
+# nothing of the release depends on .git, nor on the folder it is built in.
 #   archive_packs_the_same.sh <source> <folder> <toolchain file>
 # Exits 77 (skipped) outside a git checkout.
 set -euo pipefail
@@ -22,10 +23,17 @@ for tree in archive clone; do
       -DCMAKE_BUILD_TYPE=Release -DMIKAZUKI_TESTS=OFF -DMIKAZUKI_HOMEPAGE= \
       -DMIKAZUKI_DIST_DIR="$folder/$tree-dist" >/dev/null
     cmake --build "$folder/$tree-build" --target mikazuki_zip -j "$(nproc)" >/dev/null
+    # The test kit, as scripts/package.sh makes it beside the release zip.
+    release_zip=$(ls "$folder/$tree-dist"/*-win32.zip)
+    cmake -S "$folder/$tree" -B "$folder/$tree-kit-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DCMAKE_BUILD_TYPE=Release -DMIKAZUKI_TESTS=ON -DMIKAZUKI_HOMEPAGE= \
+      -DMIKAZUKI_DIST_DIR="$folder/$tree-dist" -DMIKAZUKI_KIT_RELEASE_ZIP="$release_zip" >/dev/null
+    cmake --build "$folder/$tree-kit-build" --target mikazuki_kit_zip -j "$(nproc)" >/dev/null
     (cd "$folder/$tree-dist" && sha256sum -- *.zip && cat SHA256SUMS)
 done
 cmp "$folder/archive-dist/SHA256SUMS" "$folder/clone-dist/SHA256SUMS"
 for zip in "$folder"/clone-dist/*.zip; do
     cmp "$zip" "$folder/archive-dist/$(basename "$zip")"
 done
-echo "the archive and the clone pack the same zip"
+test "$(ls "$folder"/clone-dist/*.zip | wc -l)" = 2
+echo "the archive and the clone pack the same zips"
