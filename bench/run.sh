@@ -72,11 +72,7 @@ driver_exe="$build/bench/mikazuki_bench_driver.exe"
 
 # ---------------------------------------------------------------- desktop
 export WINEPREFIX="$build/bench-wine-prefix"
-export WINEDEBUG=-all
-# The prefix decides its own Windows (32 or 64 bits): a WINEARCH of the caller's
-# would make Wine refuse a prefix of the other kind.
-unset WINEARCH
-export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+source "$root/tests/wine/wine_env.sh"
 state="$build/bench-wine-desktop"
 bash "$root/tests/wine/make_prefix.sh" "$WINEPREFIX" >&2
 bash "$root/tests/wine/desktop.sh" start "$state" >&2

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/number_text.h"
 #include "platform/platform.h"
 
 namespace mikazuki {
@@ -60,8 +61,6 @@ const char* HidesInsideName();
 // request alone.
 void ShowCapturedWindow(win::HWND window, int command);
 
-// Room for the decimal text of any value NumberToText takes, with its NUL.
-constexpr std::size_t kNumberTextSize = 21;
 // Room a label needs beyond its title: the separator, the index and the NUL.
 constexpr std::size_t kLabelExtraSize = 3 + kNumberTextSize;
 
@@ -70,11 +69,6 @@ constexpr std::size_t kLabelExtraSize = 3 + kNumberTextSize;
 std::size_t FormatEntryLabel(const char* title, std::size_t titleLength, std::int32_t index,
                              char* label);
 std::int32_t ParseEntryIndex(const char* label, std::size_t length);
-
-// Decimal text of a 32-bit value taken as signed or as unsigned, NUL-terminated
-// in text (kNumberTextSize bytes); gives its length.
-std::size_t NumberToText(std::int64_t value, char* text);
-double TextToNumber(const char* text, std::size_t length);
 
 // The same for texts held in strings (the program itself keeps its texts in
 // plain buffers; these serve its tests and tools).
@@ -85,13 +79,6 @@ inline std::string FormatEntryLabel(const std::string& title, std::int32_t index
 }
 inline std::int32_t ParseEntryIndex(const std::string& label) {
     return ParseEntryIndex(label.data(), label.size());
-}
-inline std::string NumberToText(std::int64_t value) {
-    char text[kNumberTextSize];
-    return std::string(text, NumberToText(value, text));
-}
-inline double TextToNumber(const std::string& text) {
-    return TextToNumber(text.data(), text.size());
 }
 
 // Empties the table, as at program start (for a fresh run inside one test process).

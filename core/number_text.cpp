@@ -1,8 +1,8 @@
 // The number-to-text and text-to-number conversions of the entry labels.
+#include "core/number_text.h"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "core/captured_windows.h"
 
 namespace mikazuki {
 

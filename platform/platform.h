@@ -128,19 +128,10 @@ struct PAINTSTRUCT {
 inline const char* MAKEINTRESOURCEA(WORD id) {
     return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(id));
 }
-inline bool IS_INTRESOURCE(const char* name) {
-    return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
-}
 // An atom in place of a name, as MAKEINTATOM makes it.
 inline const char* MAKEINTATOM(ATOM atom) { return MAKEINTRESOURCEA(atom); }
 inline WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
 inline WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
-inline WPARAM MAKEWPARAM(WORD low, WORD high) {
-    return static_cast<WPARAM>(low) | (static_cast<WPARAM>(high) << 16);
-}
-inline LPARAM MAKELPARAM(WORD low, WORD high) {
-    return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
-}
 
 // Messages.
 constexpr UINT WM_CREATE = 0x0001;
@@ -164,7 +155,6 @@ constexpr WPARAM BST_CHECKED = 1;
 constexpr WORD BN_CLICKED = 0;
 
 // Static controls.
-constexpr WORD STN_CLICKED = 0;
 
 // List boxes.
 constexpr UINT LB_ADDSTRING = 0x0180;

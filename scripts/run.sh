@@ -35,11 +35,7 @@ say "preparing the Wine prefix $prefix"
 bash "$root/tests/wine/make_prefix.sh" "$prefix"
 
 export WINEPREFIX="$prefix"
-export WINEDEBUG=-all
-# The prefix decides its own Windows (32 or 64 bits): a WINEARCH of the caller's
-# would make Wine refuse a prefix of the other kind.
-unset WINEARCH
-export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+source "$root/tests/wine/wine_env.sh"
 # Wine needs a UTF-8 locale to read file names and settings as they are.
 case "${LC_ALL:-${LANG:-}}" in
     *UTF-8* | *utf8*) ;;

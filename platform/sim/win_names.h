@@ -7,9 +7,25 @@
 // limits and sizes) in platform/sim/desktop.h and sim.h.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/platform.h"
 
 namespace win {
+
+// Making and reading message parameters and resource names.
+inline bool IS_INTRESOURCE(const char* name) {
+    return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
+}
+inline WPARAM MAKEWPARAM(WORD low, WORD high) {
+    return static_cast<WPARAM>(low) | (static_cast<WPARAM>(high) << 16);
+}
+inline LPARAM MAKELPARAM(WORD low, WORD high) {
+    return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
+}
+
+// A static's click (SS_NOTIFY); it has BN_CLICKED's value.
+constexpr WORD STN_CLICKED = 0;
 
 // Messages.
 constexpr UINT WM_NULL = 0x0000;

@@ -26,11 +26,7 @@ for argument in "$@"; do
     [ "$argument" = "--gtest_list_tests" ] && listing=1
 done
 
-export WINEDEBUG=-all
-# The prefix decides its own Windows (32 or 64 bits): a WINEARCH of the caller's
-# would make Wine refuse a prefix of the other kind.
-unset WINEARCH
-export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+source "$(dirname "$0")/../wine/wine_env.sh"
 export LANG=$locale LC_ALL=$locale
 
 if [ "$listing" = 1 ]; then

@@ -1,11 +1,11 @@
 // The two conversions behind the labels and the capture message.
+#include "core/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <string>
-
-#include "core/captured_windows.h"
 
 namespace mikazuki {
 namespace {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/captured_windows.h"
+#include "core/number_text.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -15,11 +15,7 @@ action=${1:?usage: desktop.sh start|stop STATE_DIR}
 state=${2:?usage: desktop.sh start|stop STATE_DIR}
 : "${WINEPREFIX:?WINEPREFIX must name the prefix}"
 export WINEPREFIX
-export WINEDEBUG=-all
-# The prefix decides its own Windows (32 or 64 bits): a WINEARCH of the caller's
-# would make Wine refuse a prefix of the other kind.
-unset WINEARCH
-export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+source "$(dirname "$0")/wine_env.sh"
 
 size=${3:-1024x768}
 if ! [[ "$size" =~ ^([0-9]+)x([0-9]+)$ ]]; then

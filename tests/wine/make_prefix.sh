@@ -58,12 +58,7 @@ case "$prefix" in
 esac
 
 export WINEPREFIX="$prefix"
-export WINEDEBUG=-all
-# The prefix is made for --arch, and after that decides its own Windows: a
-# WINEARCH of the caller's would make Wine refuse a prefix of the other kind.
-unset WINEARCH
-# Keep Wine from offering to download Mono and Gecko, and from writing menu entries.
-export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+source "$(dirname "$0")/wine_env.sh"
 # wineboot needs no display; an inherited one that is gone would only slow it.
 unset DISPLAY
 

@@ -22,11 +22,7 @@ if [ ! -s "$state/display" ]; then
 fi
 export DISPLAY=":$(cat "$state/display")"
 export WINEPREFIX
-export WINEDEBUG=-all
-# The prefix decides its own Windows (32 or 64 bits): a WINEARCH of the caller's
-# would make Wine refuse a prefix of the other kind.
-unset WINEARCH
-export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+source "$(dirname "$0")/wine_env.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
