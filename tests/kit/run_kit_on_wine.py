@@ -44,6 +44,9 @@ WINE_OWN_KEYS = [
     # Made empty the first time a program receives a double click: Wine looks
     # for the mouse's unsaved settings there.
     r"HKEY_CURRENT_USER\Software\Wine\Temporary System Parameters\Control Panel\Mouse",
+    # Made empty by the first beep (MessageBeep: a click on a window that a
+    # box keeps disabled beeps): Wine looks for the sound's unsaved settings there.
+    r"HKEY_CURRENT_USER\Software\Wine\Temporary System Parameters\Control Panel\Sound",
 ]
 
 CASE = re.compile(r"^(\S+): (passed|failed|not run)(?:: ?(.*))?$")
