@@ -406,8 +406,6 @@ struct TimerState {
     UINT_PTR id = 0;
     UINT period = 0;
     DWORD nextDue = 0;
-    // Always false: the interface takes no callback (platform.h's SetTimer).
-    bool hasCallback = false;
 };
 std::vector<TimerState> Timers();
 std::optional<TimerState> FindTimer(HWND window, UINT_PTR id);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "behaviours/secondary_host.h"
@@ -15,6 +16,12 @@
 
 namespace mikazuki {
 namespace {
+
+// Both timers come as WM_TIMER to the main window: the interface's SetTimer
+// takes no callback at all.
+static_assert(
+    std::is_same_v<decltype(&win::SetTimer),
+                   win::UINT_PTR (*)(win::HWND, win::UINT_PTR, win::UINT, std::nullptr_t)>);
 
 using win::DWORD;
 using win::HWND;
@@ -174,10 +181,8 @@ TEST_F(MainWindowTest, RightAfterStartUpShowsItsCaptionShowCheckedAnEmptyListAnd
     EXPECT_TRUE(entries.empty());
     ASSERT_TRUE(hover.has_value());
     EXPECT_EQ(10u, hover->period);
-    EXPECT_FALSE(hover->hasCallback);
     ASSERT_TRUE(keepVisible.has_value());
     EXPECT_EQ(100u, keepVisible->period);
-    EXPECT_FALSE(keepVisible->hasCallback);
     EXPECT_EQ(MIKAZUKI_EXPECTED_VERSION, version);
     EXPECT_EQ(main, stored);
 }
