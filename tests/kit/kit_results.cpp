@@ -4,22 +4,12 @@
 #include <cstdlib>
 #include <map>
 
+#include "tests/texts.h"
+
 namespace kit {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
+using texts::SplitLines;
 
 std::string Trim(const std::string& text) {
     const char* blank = " \t\r\n";
@@ -116,7 +106,7 @@ const char* VerdictWord(Verdict verdict) {
 bool ParseScenarioList(const std::string& text, std::vector<ScenarioRow>* rows,
                        std::string* error) {
     rows->clear();
-    for (const std::string& line : Lines(text)) {
+    for (const std::string& line : SplitLines(text)) {
         if (Trim(line).empty()) continue;
         size_t tab = line.find('\t');
         ScenarioRow row;
@@ -145,7 +135,7 @@ bool ParseScenarioList(const std::string& text, std::vector<ScenarioRow>* rows,
 
 std::vector<Fact> ParseFacts(const std::string& text) {
     std::vector<Fact> facts;
-    for (const std::string& line : Lines(text)) {
+    for (const std::string& line : SplitLines(text)) {
         size_t colon = line.find(": ");
         if (colon == std::string::npos || colon == 0) continue;
         facts.emplace_back(line.substr(0, colon), Trim(line.substr(colon + 2)));
@@ -166,7 +156,7 @@ CaseResult ScenarioVerdict(const std::string& caseName, const std::string& scena
     result.group = "scenario";
     result.name = caseName;
     std::string last;
-    for (const std::string& line : Lines(output)) {
+    for (const std::string& line : SplitLines(output)) {
         if (StartsWith(line, "NOT CHECKED: ")) result.notes.push_back(line);
         if (!Trim(line).empty()) last = Trim(line);
     }
@@ -194,7 +184,7 @@ CaseResult ScenarioVerdict(const std::string& caseName, const std::string& scena
 std::vector<std::string> ParseGoogleTestList(const std::string& text) {
     std::vector<std::string> names;
     std::string suite;
-    for (const std::string& line : Lines(text)) {
+    for (const std::string& line : SplitLines(text)) {
         // A parameter's or a type's note follows two spaces and a '#'.
         const std::string name = Trim(line.substr(0, line.find("  #")));
         if (name.empty() || name.find(' ') != std::string::npos) {
@@ -269,7 +259,7 @@ bool ParseGoogleTestXml(const std::string& xml, const std::string& prefix,
 
 std::string OneLine(const std::string& text) {
     std::string joined;
-    for (const std::string& line : Lines(text)) {
+    for (const std::string& line : SplitLines(text)) {
         std::string trimmed = Trim(line);
         if (trimmed.empty()) continue;
         joined += (joined.empty() ? "" : " ") + trimmed;

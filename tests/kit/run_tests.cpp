@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/kit/kit_results.h"
+#include "tests/texts.h"
 
 namespace {
 
@@ -49,24 +50,8 @@ struct Options {
 
 // ---- Texts -----------------------------------------------------------------
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return "";
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr,
-                                   0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size,
-                        nullptr, nullptr);
-    return bytes;
-}
-
-std::wstring Wide(const std::string& text) {
-    if (text.empty()) return L"";
-    int size =
-        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
+using texts::Utf8;
+using texts::Wide;
 
 // A line on the console (as UTF-16, so any script shows) or, redirected, as UTF-8.
 void Say(const std::string& line) {

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "resources/resource.h"
+#include "tests/texts.h"
 
 namespace driver {
 
@@ -13,6 +14,9 @@ const wchar_t kMainCaption[] = L"Mikazuki Ver." MIKAZUKI_EXPECTED_VERSION;
 const wchar_t kSeparator[] = L"/\\/";
 
 namespace {
+
+using texts::Utf8;
+using texts::Wide;
 
 // The id of Mikazuki's notification-area icon.
 constexpr UINT kTrayIconId = 1;
@@ -32,33 +36,14 @@ const wchar_t kHangMessage[] = L"MikazukiTargetHang";
 
 // The lines of a file, however long (a report line holds a whole title).
 std::vector<std::string> ReadLines(const std::wstring& path) {
-    std::vector<std::string> lines;
     FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file) return lines;
+    if (!file) return {};
     std::string bytes;
     char buffer[65536];
     size_t got = 0;
     while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
     fclose(file);
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::string Utf8(const std::wstring& text) {
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr,
-                                   0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size,
-                        nullptr, nullptr);
-    return bytes;
+    return texts::SplitLines(bytes);
 }
 
 void WriteUtf8File(const std::wstring& path, const std::wstring& text) {
@@ -398,13 +383,6 @@ const wchar_t kFaultMessage[] = L"MikazukiDriverProbeFault";
 const wchar_t kProbeFile[] = L"menu-probe.txt";
 const wchar_t kOpenMessage[] = L"MikazukiDriverProbeOpen";
 const wchar_t kOpenedFile[] = L"opened.txt";
-
-std::wstring Wide(const std::string& utf8) {
-    int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-    std::wstring text(size > 0 ? size - 1 : 0, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, text.data(), size);
-    return text;
-}
 
 // The rest of a probe line after `fields` blank-separated fields.
 std::string Tail(const std::string& line, int fields) {
