@@ -122,11 +122,11 @@ void Counted() {
     }
 }
 
-// The heart of GetMessageA: 1 with a message, 0 with WM_QUIT, 2 when the
-// deadline came first, 3 when the caller's stop condition came true while waiting.
 // Whose wait it is: the program's loop, a message box's, or a test's pump.
 enum class LoopKind { kTest, kProgram, kMessageBox };
 
+// The heart of GetMessageA: 1 with a message, 0 with WM_QUIT, 2 when the
+// deadline came first, 3 when the caller's stop condition came true while waiting.
 int GetMessageCore(MSG* out, std::optional<std::uint64_t> deadline,
                    const std::function<bool()>* stop = nullptr, LoopKind kind = LoopKind::kTest) {
     Desktop& d = D();
