@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes a Wine prefix in which Mikazuki looks as it does on a Japanese desktop:
 # every program runs inside one shell desktop (taskbar, notification area), 1024
-# x 768 unless asked otherwise, and the program's face name is served by the IPA
-# P Gothic font.
+# x 768 unless asked otherwise, the program's face name is served by the IPA
+# P Gothic font, and Wine's own interface shows Japanese in any locale.
 #
 #   make_prefix.sh [--fresh] [--arch win32|win64] [--dpi N] [--desktop WxH] PREFIX
 #                  [URL_HANDLER_EXE [DEBUGGER_EXE]]
@@ -91,6 +91,11 @@ for dir in /usr/share/wine/fonts /usr/lib/wine/fonts; do
         break
     fi
 done
+# Wine links Tahoma to a Japanese font (SystemLink) by its regular face only:
+# with Wine's separate bold face, captions and the taskbar's buttons show boxes
+# for a Japanese title unless the locale's code page is Japanese. Without it the
+# bold is drawn from the regular face, and takes its Japanese glyphs too.
+rm -f "$fonts/tahomabd.ttf"
 
 # One registry file for every setting: written as UTF-16 so the Japanese face
 # name reaches the registry intact whatever the locale of this shell is.
