@@ -24,6 +24,9 @@ import sys
 import time
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
+from wine_env import wine_environment  # noqa: E402
+
 # What Wine writes by itself, found by control runs in a fresh prefix: the
 # registry exported before and after one run of `mikazuki_driver.exe --facts`
 # (a program that only reads), and before and after a conformance test that
@@ -60,13 +63,8 @@ def fail(problems, text):
 
 
 def wine_env(args):
-    env = dict(os.environ)
-    env.pop("WINEARCH", None)
     with open(os.path.join(args.state, "display")) as f:
-        env["DISPLAY"] = ":" + f.read().strip()
-    env.update(WINEPREFIX=args.prefix, WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d")
-    return env
+        return wine_environment(DISPLAY=":" + f.read().strip(), WINEPREFIX=args.prefix)
 
 
 def export_registry(args, env, name):

@@ -12,6 +12,9 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
+from wine_env import wine_environment  # noqa: E402
+
 # Each line of the report after the facts, in order: a literal, or a pattern (re.compile).
 EXPECTED = [
     "kit.facts: passed",
@@ -59,10 +62,8 @@ def main():
     shutil.copyfile(args.runner, os.path.join(args.work, "run_tests.exe"))
     for name in KIT_NAMES:
         shutil.copyfile(args.fake, os.path.join(args.work, name))
-    env = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d")
-    env.pop("WINEARCH", None)
     with open(os.path.join(args.state, "display")) as f:
-        env["DISPLAY"] = ":" + f.read().strip()
+        env = wine_environment(DISPLAY=":" + f.read().strip())
     windows_work = "Z:" + os.path.abspath(args.work).replace("/", "\\")
 
     run = subprocess.run(["wine", windows_work + "\\run_tests.exe", "/unattended"], env=env,
