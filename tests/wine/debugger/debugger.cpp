@@ -13,8 +13,6 @@
 
 #include "tests/wine/marked_windows.h"
 
-namespace {}  // namespace
-
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
