@@ -1,5 +1,6 @@
-// The About window: the program's title and version, the banner that opens the
-// maker's address, and the button that closes it.
+// The About window, all of it: its row for the host, the program's title and
+// version, the banner that opens the maker's address, and the button that
+// closes it.
 #include "windows/about_window.h"
 
 #include <iterator>

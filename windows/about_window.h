@@ -1,5 +1,5 @@
-// The About window: title, version, banner and the maker's address. Its row,
-// which the list of secondary windows names, is in windows/secondary_windows.h.
+// The About window: title, version, banner and the maker's address. Its row is
+// declared with the other windows' in windows/secondary_windows.h.
 #pragma once
 
 namespace mikazuki {

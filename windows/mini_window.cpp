@@ -1,5 +1,6 @@
-// The mini window: a drop-down list of the captured windows with a show and a
-// hide button, topmost at the main window's corner while the main window hides.
+// The mini window, all of it: its row for the host, a drop-down list of the
+// captured windows with a show and a hide button, topmost at the main window's
+// corner while the main window hides.
 #include <cstdint>
 
 #include "behaviours/secondary_host.h"
