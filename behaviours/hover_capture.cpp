@@ -59,25 +59,8 @@ void ShowMessageBox(const char* text, const char* caption, UINT type) {
     --program.openMessageBoxes;
 }
 
-}  // namespace
-
-// Normally one key-state query; the box is asked only while Enter is seen.
-void HoverCaptureTick() {
-    // A secondary window has closed and the quit that ends its loop waits: a
-    // capture's box would take that quit, end at once and leave the main
-    // window it disabled so. The capture comes with the next tick instead.
-    if (program.secondaryQuitPosted) return;
-    if (GetAsyncKeyState(VK_RETURN) == 0) return;
-    if (SendDlgItemMessageA(program.mainWindow, IDC_CAPTURE_CHECK, BM_GETCHECK, 0, 0) !=
-        BST_CHECKED) {
-        return;
-    }
-    // Unchecked first: the ticks that come while the capture's message box is
-    // open, Enter closing it included, stop at the check.
-    SendDlgItemMessageA(program.mainWindow, IDC_CAPTURE_CHECK, BM_SETCHECK, BST_UNCHECKED, 0);
-    CaptureWindowUnderCursor();
-}
-
+// Takes the window under the cursor into the table and lists it, with a box
+// that says how it went.
 void CaptureWindowUnderCursor() {
     if (CapturedTableIsFull()) {
         ShowMessageBox(kTableFullText, kTableFullCaption, MB_ICONERROR);
@@ -101,6 +84,25 @@ void CaptureWindowUnderCursor() {
     NumberToText(static_cast<std::uint32_t>(handle), report + std::strlen(report));
     std::strcat(report, kSuccessAfter);
     ShowMessageBox(report, kSuccessCaption, MB_ICONINFORMATION);
+}
+
+}  // namespace
+
+// Normally one key-state query; the box is asked only while Enter is seen.
+void HoverCaptureTick() {
+    // A secondary window has closed and the quit that ends its loop waits: a
+    // capture's box would take that quit, end at once and leave the main
+    // window it disabled so. The capture comes with the next tick instead.
+    if (program.secondaryQuitPosted) return;
+    if (GetAsyncKeyState(VK_RETURN) == 0) return;
+    if (SendDlgItemMessageA(program.mainWindow, IDC_CAPTURE_CHECK, BM_GETCHECK, 0, 0) !=
+        BST_CHECKED) {
+        return;
+    }
+    // Unchecked first: the ticks that come while the capture's message box is
+    // open, Enter closing it included, stop at the check.
+    SendDlgItemMessageA(program.mainWindow, IDC_CAPTURE_CHECK, BM_SETCHECK, BST_UNCHECKED, 0);
+    CaptureWindowUnderCursor();
 }
 
 }  // namespace mikazuki

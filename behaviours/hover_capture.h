@@ -11,6 +11,5 @@ constexpr win::UINT kHoverCapturePeriod = 10;
 
 // Timer 0's work, every 10 ms.
 void HoverCaptureTick();
-void CaptureWindowUnderCursor();
 
 }  // namespace mikazuki

@@ -2,6 +2,7 @@
 // and closes it again.
 #include "behaviours/secondary_host.h"
 
+#include "state/program_state.h"
 #include "state/window_helpers.h"
 
 namespace mikazuki {
@@ -10,28 +11,31 @@ using namespace win;
 
 namespace {
 
+// Every secondary window has a caption with a close box, and no other frame.
 constexpr DWORD kSecondaryStyle = WS_CAPTION | WS_SYSMENU;
+
+// A secondary window's loop runs (its window open, or closed with the quit
+// that ends the loop not yet taken), or a message box of the program is open:
+// then no secondary window opens.
+bool ModalLoopRunning() { return program.secondaryLoopRunning || program.openMessageBoxes > 0; }
 
 // Creates the window into its handle variable, gives it its handler and lets
 // it build itself, then shows it; 0 when it could not be made.
 HWND OpenWindow(HWND owner, const SecondaryWindowRow& row) {
-    HWND& kept = program.*row.window;
-    kept = CreateWindowExA(row.exStyle, kDialogClassName, row.caption, kSecondaryStyle,
-                           CW_USEDEFAULT, CW_USEDEFAULT, Scaled(row.width), Scaled(row.height),
-                           owner, 0, GetModuleHandleA(nullptr), nullptr);
-    const HWND window = kept;
+    const HWND window = *row.window = CreateWindowExA(
+        row.exStyle, kDialogClassName, row.caption, kSecondaryStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+        Scaled(row.width), Scaled(row.height), owner, 0, GetModuleHandleA(nullptr), nullptr);
     if (window == 0) return 0;
     // Without its handler the window's close would never end the nested loop.
     if (SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(row.handler)) == 0) {
         DestroyWindow(window);
         return 0;
     }
-    // From here on the kept handle, which the window's own initialisation sets.
     SendMessageA(window, WM_INITDIALOG, 0, 0);
     // The program's small icon, loaded at the screen's small-icon size.
-    if (row.setsSmallIcon) SendMessageA(kept, WM_SETICON, ICON_SMALL, program.smallIcon);
-    ShowWindow(kept, SW_SHOW);
-    return kept;
+    if (row.setsSmallIcon) SendMessageA(window, WM_SETICON, ICON_SMALL, program.smallIcon);
+    ShowWindow(window, SW_SHOW);
+    return window;
 }
 
 }  // namespace
@@ -91,8 +95,6 @@ void CloseSecondaryWindow(HWND window, std::int32_t code) {
     program.secondaryQuitPosted = true;
     PostMessageA(0, WM_QUIT, static_cast<WPARAM>(code), 0);
 }
-
-bool ModalLoopRunning() { return program.secondaryLoopRunning || program.openMessageBoxes > 0; }
 
 LRESULT SecondaryClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);

@@ -5,11 +5,10 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "state/program_state.h"
 
 namespace mikazuki {
 
-// How the host makes one secondary window.
+// How the host makes one secondary window; each window's file has its own.
 struct SecondaryWindowRow {
     const char* key;  // the name OpenSecondaryWindow is asked for
     const char* caption;
@@ -17,7 +16,7 @@ struct SecondaryWindowRow {
     int height;
     win::DWORD exStyle;
     win::WNDPROC handler;
-    win::HWND ProgramState::*window;  // where the program keeps its handle
+    win::HWND* window;  // where the program keeps its handle
     bool setsSmallIcon;
 };
 
@@ -25,11 +24,6 @@ struct SecondaryWindowRow {
 // closed with; 0 at once when it could not be made.
 std::int32_t RunSecondaryWindow(win::HWND owner, const SecondaryWindowRow& row);
 void CloseSecondaryWindow(win::HWND window, std::int32_t code);
-
-// A secondary window's loop runs (its window open, or closed with the quit
-// that ends the loop not yet taken), or a message box of the program is open:
-// then no secondary window opens.
-bool ModalLoopRunning();
 
 // Class procedure of the secondary windows until they get their own handler.
 win::LRESULT SecondaryClassProc(win::HWND window, win::UINT message, win::WPARAM wParam,

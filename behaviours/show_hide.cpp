@@ -17,14 +17,17 @@ using namespace win;
 namespace {
 
 struct ListSourceRow {
+    const HWND* window;  // where the program keeps the handle of the list's window
     int control;
     UINT indexQuery;
     UINT lengthQuery;
     UINT textQuery;
 };
 
-const ListSourceRow kMainListRow = {IDC_MAIN_LIST, LB_GETCARETINDEX, LB_GETTEXTLEN, LB_GETTEXT};
-const ListSourceRow kDropDownListRow = {IDC_MINI_LIST, CB_GETCURSEL, CB_GETLBTEXTLEN, CB_GETLBTEXT};
+const ListSourceRow kMainListRow = {&program.mainWindow, IDC_MAIN_LIST, LB_GETCARETINDEX,
+                                    LB_GETTEXTLEN, LB_GETTEXT};
+const ListSourceRow kDropDownListRow = {&program.miniWindow, IDC_MINI_LIST, CB_GETCURSEL,
+                                        CB_GETLBTEXTLEN, CB_GETLBTEXT};
 
 int ChosenShowCommand(ListCommand command) {
     switch (command) {
@@ -41,8 +44,9 @@ int ChosenShowCommand(ListCommand command) {
 
 }  // namespace
 
-void ApplyToListedWindow(HWND window, ListSource source, ListCommand command) {
+void ApplyToListedWindow(ListSource source, ListCommand command) {
     const ListSourceRow& row = source == ListSource::kMainList ? kMainListRow : kDropDownListRow;
+    const HWND window = *row.window;
 
     const LRESULT entry = SendDlgItemMessageA(window, row.control, row.indexQuery, 0, 0);
     const LRESULT length =

@@ -1,8 +1,6 @@
 // Showing or hiding the captured window that a list entry names.
 #pragma once
 
-#include "platform/platform.h"
-
 namespace mikazuki {
 
 enum class ListSource {
@@ -16,8 +14,8 @@ enum class ListCommand {
     kHide,
 };
 
-// Shows or hides the window named by the chosen entry of window's list (the
-// main window's list box or the mini window's drop-down list).
-void ApplyToListedWindow(win::HWND window, ListSource source, ListCommand command);
+// Shows or hides the window named by the chosen entry of the source's list
+// (the main window's list box or the mini window's drop-down list).
+void ApplyToListedWindow(ListSource source, ListCommand command);
 
 }  // namespace mikazuki

@@ -26,6 +26,15 @@ NOTIFYICONDATAA EmptyIconRecord() {
     return record;
 }
 
+// The icon goes, the main window comes back with its keep-visible timer.
+void LeaveTrayMode() {
+    NOTIFYICONDATAA record = EmptyIconRecord();
+    Shell_NotifyIconA(NIM_DELETE, &record);
+    SetTimer(program.mainWindow, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
+    SetWindowPos(program.mainWindow, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+}
+
 }  // namespace
 
 void TrayFilter(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -48,14 +57,6 @@ void EnterTrayMode() {
     SetWindowPos(program.mainWindow, HWND_TOP, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW);
     KillTimer(program.mainWindow, kKeepVisibleTimer);
-}
-
-void LeaveTrayMode() {
-    NOTIFYICONDATAA record = EmptyIconRecord();
-    Shell_NotifyIconA(NIM_DELETE, &record);
-    SetTimer(program.mainWindow, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
-    SetWindowPos(program.mainWindow, HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
 }
 
 void KeepVisibleTick() { ShowWindow(program.mainWindow, SW_SHOWNORMAL); }

@@ -15,7 +15,6 @@ constexpr win::UINT kKeepVisiblePeriod = 100;
 // First stage of the main window procedure; never keeps a message from the main handler.
 void TrayFilter(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 void EnterTrayMode();
-void LeaveTrayMode();
 // Timer 1's work, every 100 ms.
 void KeepVisibleTick();
 

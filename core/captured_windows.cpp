@@ -104,6 +104,8 @@ std::size_t FormatEntryLabel(const char* title, std::size_t titleLength, std::in
            NumberToText(index, label + titleLength + kSeparatorLength);
 }
 
+namespace {
+
 // The last occurrence of the separator in the label, or null.
 const char* LastSeparator(const char* label, std::size_t length) {
     for (std::size_t start = length; start >= kSeparatorLength; --start) {
@@ -112,6 +114,8 @@ const char* LastSeparator(const char* label, std::size_t length) {
     }
     return nullptr;
 }
+
+}  // namespace
 
 // The index stands behind the LAST separator: the title before it may itself
 // contain the separator or end in its first two bytes, and the digits

@@ -47,8 +47,7 @@ const FontRow kSharedFont = {-12,
                              "ＭＳ Ｐゴシック"};
 
 // One font of that row for each window, made and freed in this order.
-HFONT ProgramState::*const kWindowFonts[] = {&ProgramState::mainFont, &ProgramState::aboutFont,
-                                             &ProgramState::miniFont};
+HFONT* const kWindowFonts[] = {&program.mainFont, &program.aboutFont, &program.miniFont};
 
 // One item of a popup menu.
 struct MenuItemRow {
@@ -59,7 +58,7 @@ struct MenuItemRow {
 // One popup of the menu bar, with its items, in the order the user sees them.
 struct PopupRow {
     const char* text;
-    HMENU ProgramState::*popup;  // where the program keeps its handle
+    HMENU* popup;  // where the program keeps its handle
     const MenuItemRow* items;
     std::size_t itemCount;
 };
@@ -67,8 +66,8 @@ struct PopupRow {
 const MenuItemRow kWindowItems[] = {{"縮小", IDM_MINI_WINDOW}, {"タスクトレイに格納", IDM_TRAY}};
 const MenuItemRow kAboutItems[] = {{"Version情報", IDM_ABOUT}};
 const PopupRow kMenuBar[] = {
-    {"ウインドウ", &ProgramState::windowPopup, kWindowItems, std::size(kWindowItems)},
-    {"ソフトについて", &ProgramState::aboutPopup, kAboutItems, std::size(kAboutItems)},
+    {"ウインドウ", &program.windowPopup, kWindowItems, std::size(kWindowItems)},
+    {"ソフトについて", &program.aboutPopup, kAboutItems, std::size(kAboutItems)},
 };
 
 // The system's dpi, as a system-aware program sees it: that of the screen.
@@ -103,7 +102,7 @@ void BuildMenus() {
     program.menuBar = CreateMenu();
     for (std::size_t p = std::size(kMenuBar); p-- > 0;) {
         const PopupRow& row = kMenuBar[p];
-        const HMENU popup = program.*row.popup = CreatePopupMenu();
+        const HMENU popup = *row.popup = CreatePopupMenu();
         for (std::size_t i = row.itemCount; i-- > 0;) {
             InsertMenuEntry(popup, 0, MF_BYPOSITION, row.items[i].text, row.items[i].id, 0, 0);
         }
@@ -116,14 +115,14 @@ void BuildMenus() {
 void CreateSharedResources() {
     ReadScreenDpi();
     LoadSmallIcons();
-    for (HFONT ProgramState::*font : kWindowFonts) program.*font = CreateFontFrom(kSharedFont);
+    for (HFONT* font : kWindowFonts) *font = CreateFontFrom(kSharedFont);
     program.buttonFaceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
     BuildMenus();
 }
 
 void ReleaseSharedResources() {
     DestroyMenu(program.menuBar);  // takes both popups with it
-    for (HFONT ProgramState::*font : kWindowFonts) DeleteObject(program.*font);
+    for (HFONT* font : kWindowFonts) DeleteObject(*font);
     DeleteObject(program.buttonFaceBrush);
     DestroyIcon(program.smallIcon);
     DestroyIcon(program.trayIcon);

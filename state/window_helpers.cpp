@@ -97,12 +97,12 @@ void CreateControls(HWND window, const ControlRow* controls, std::size_t count, 
     if (screen != 0) ReleaseDC(0, screen);
 }
 
-void RunCommand(WPARAM wParam, const CommandRow* commands, std::size_t count) {
+void RunCommand(HWND window, WPARAM wParam, const CommandRow* commands, std::size_t count) {
     const WORD id = LOWORD(wParam);
     const WORD code = HIWORD(wParam);
     for (std::size_t i = 0; i < count; ++i) {
         if (commands[i].id != id) continue;
-        if (!commands[i].buttonClickOnly || code == BN_CLICKED) commands[i].run();
+        if (!commands[i].buttonClickOnly || code == BN_CLICKED) commands[i].run(window);
         return;
     }
 }

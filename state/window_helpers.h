@@ -47,19 +47,21 @@ void CreateControls(win::HWND window, const ControlRow (&controls)[N], win::HFON
 }
 
 // One command of a window's table. A button counts only with the click code;
-// a menu command counts whatever the code.
+// a menu command counts whatever the code. It is given the window whose
+// handler took the command.
 struct CommandRow {
     win::WORD id;
     bool buttonClickOnly;
-    void (*run)();
+    void (*run)(win::HWND window);
 };
 
 // Runs the command that WM_COMMAND's wParam names, if the table has it.
-void RunCommand(win::WPARAM wParam, const CommandRow* commands, std::size_t count);
+void RunCommand(win::HWND window, win::WPARAM wParam, const CommandRow* commands,
+                std::size_t count);
 
 template <std::size_t N>
-void RunCommand(win::WPARAM wParam, const CommandRow (&commands)[N]) {
-    RunCommand(wParam, commands, N);
+void RunCommand(win::HWND window, win::WPARAM wParam, const CommandRow (&commands)[N]) {
+    RunCommand(window, wParam, commands, N);
 }
 
 // Inserts one menu item (or a separator when text is null).

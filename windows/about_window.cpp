@@ -1,5 +1,6 @@
-// The About window: the program's title and version, the banner that opens the
-// maker's address, and the button that closes it.
+// The About window, all of it: its row for the host, the program's title and
+// version, the banner that opens the maker's address, and the button that
+// closes it.
 #include "windows/about_window.h"
 
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "resources/version.h"
 #include "state/program_state.h"
 #include "state/window_helpers.h"
+#include "windows/secondary_windows.h"
 
 namespace mikazuki {
 
@@ -19,6 +21,9 @@ const char kMakerSiteAddress[] = MIKAZUKI_HOMEPAGE;
 
 namespace {
 
+// Its name in the list of secondary windows, and its caption while it is made.
+const char kAboutWindowKey[] = "Version";
+// The caption it shows once made.
 const char kAboutCaption[] = "Version Information";
 const char kShellVerb[] = "open";
 constexpr DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
@@ -52,56 +57,24 @@ const ControlRow kAboutControls[] = {
     {IDC_ABOUT_EDITION, "STATIC", "Edition", kText, 0, 130, 31, 50, 12},
 };
 
-void OnPaint(HWND window) {
-    PAINTSTRUCT paint{};
-    BeginPaint(window, &paint);
-    PaintBanner();
-    EndPaint(window, &paint);
+void ShellOpen(const char* target, const char* parameters) {
+    ShellExecuteA(0, kShellVerb, target, parameters, nullptr, SW_SHOWNORMAL);
 }
 
-const CommandRow kAboutCommands[] = {
-    // A click on the banner comes as STN_CLICKED, which has BN_CLICKED's value.
-    {IDC_ABOUT_CLOSE, true, CloseAboutWindow},
-    {IDC_BANNER, true, OpenMakerSite},
-};
-
-}  // namespace
-
-LRESULT AboutWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            program.aboutWindow = window;
-            CreateControls(window, kAboutControls, program.aboutFont);
-            InitAboutWindow();
-            return 0;
-        case WM_PAINT:
-            OnPaint(window);
-            return 0;
-        case WM_COMMAND:
-            RunCommand(wParam, kAboutCommands);
-            return 0;
-        case WM_CLOSE:
-            CloseSecondaryWindow(window, 0);
-            return 0;
-        case WM_DESTROY:
-            return 0;
-        default:
-            return DefWindowProcA(window, message, wParam, lParam);
-    }
+// Without an address the banner opens nothing, as the readme of such a build says.
+void OpenMakerSite(HWND) {
+    if (kMakerSiteAddress[0] == '\0') return;
+    ShellOpen(kMakerSiteAddress, nullptr);
 }
 
-void InitAboutWindow() {
-    SetWindowTextA(program.aboutWindow, kAboutCaption);
-    SetDlgItemTextA(program.aboutWindow, IDC_ABOUT_VERSION, program.versionText);
-    CentreWindow(program.aboutWindow, 0, Scaled(kCentreOffsetY));
-}
+void CloseAboutWindow(HWND window) { SendMessageA(window, WM_CLOSE, 0, 0); }
 
 // Nothing drawn here outlives the paint: the bitmap is loaded anew each time.
 // The rendering is the smallest one at least the banner's size (else the
 // largest), copied as it is when it fits exactly and otherwise stretched with
 // halftone averaging, so that no screen gets a blocky, pixel-doubled banner.
-void PaintBanner() {
-    const HWND banner = GetDlgItem(program.aboutWindow, IDC_BANNER);
+void PaintBanner(HWND window) {
+    const HWND banner = GetDlgItem(window, IDC_BANNER);
     if (banner == 0) return;  // GetDC(0) would draw on the whole screen
     const int width = Scaled(kBanners[0].width);
     const int height = Scaled(kBanners[0].height);
@@ -125,16 +98,51 @@ void PaintBanner() {
     DeleteObject(bitmap);
 }
 
-void CloseAboutWindow() { SendMessageA(program.aboutWindow, WM_CLOSE, 0, 0); }
-
-// Without an address the banner opens nothing, as the readme of such a build says.
-void OpenMakerSite() {
-    if (kMakerSiteAddress[0] == '\0') return;
-    ShellOpen(kMakerSiteAddress, nullptr);
+void OnPaint(HWND window) {
+    PAINTSTRUCT paint{};
+    BeginPaint(window, &paint);
+    PaintBanner(window);
+    EndPaint(window, &paint);
 }
 
-void ShellOpen(const char* target, const char* parameters) {
-    ShellExecuteA(0, kShellVerb, target, parameters, nullptr, SW_SHOWNORMAL);
+const CommandRow kAboutCommands[] = {
+    // A click on the banner comes as STN_CLICKED, which has BN_CLICKED's value.
+    {IDC_ABOUT_CLOSE, true, CloseAboutWindow},
+    {IDC_BANNER, true, OpenMakerSite},
+};
+
+void InitAboutWindow(HWND window) {
+    SetWindowTextA(window, kAboutCaption);
+    SetDlgItemTextA(window, IDC_ABOUT_VERSION, program.versionText);
+    CentreWindow(window, 0, Scaled(kCentreOffsetY));
 }
+
+LRESULT AboutWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            CreateControls(window, kAboutControls, program.aboutFont);
+            InitAboutWindow(window);
+            return 0;
+        case WM_PAINT:
+            OnPaint(window);
+            return 0;
+        case WM_COMMAND:
+            RunCommand(window, wParam, kAboutCommands);
+            return 0;
+        case WM_CLOSE:
+            CloseSecondaryWindow(window, 0);
+            return 0;
+        case WM_DESTROY:
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+// The host makes it from this row; it shows the program's small icon.
+const SecondaryWindowRow kAboutWindowRow = {kAboutWindowKey, kAboutWindowKey,      350, 151, 0,
+                                            AboutWindowProc, &program.aboutWindow, true};
 
 }  // namespace mikazuki

@@ -1,19 +1,10 @@
-// The About window: title, version, banner and the maker's address.
+// The About window: title, version, banner and the maker's address. Its row is
+// declared with the other windows' in windows/secondary_windows.h.
 #pragma once
-
-#include "platform/platform.h"
 
 namespace mikazuki {
 
 // The maker's web address, opened when the banner is clicked.
 extern const char kMakerSiteAddress[];
-
-win::LRESULT AboutWindowProc(win::HWND window, win::UINT message, win::WPARAM wParam,
-                             win::LPARAM lParam);
-void InitAboutWindow();
-void PaintBanner();
-void CloseAboutWindow();
-void OpenMakerSite();
-void ShellOpen(const char* target, const char* parameters);
 
 }  // namespace mikazuki

@@ -48,18 +48,32 @@ const ControlRow kMainControls[] = {
     {IDC_HINT_4, "STATIC", "Enterを押してください", kText, 0, 168, 57, 112, 12},
 };
 
-void ApplyActionButton() {
-    ApplyToListedWindow(program.mainWindow, ListSource::kMainList, ListCommand::kChosenByRadio);
+void ApplyActionButton(HWND) {
+    ApplyToListedWindow(ListSource::kMainList, ListCommand::kChosenByRadio);
 }
-void OpenAboutWindow() { OpenSecondaryWindow(program.mainWindow, kAboutWindowKey); }
-void OpenMiniWindow() { OpenSecondaryWindow(program.mainWindow, kMiniWindowKey); }
+void OpenAboutWindow(HWND main) { OpenSecondaryWindow(main, kAboutWindowRow.key); }
+void OpenMiniWindow(HWND main) { OpenSecondaryWindow(main, kMiniWindowRow.key); }
+void HideInTray(HWND) { EnterTrayMode(); }
 
 const CommandRow kMainCommands[] = {
     {IDC_ACTION_BUTTON, true, ApplyActionButton},
     {IDM_ABOUT, false, OpenAboutWindow},
     {IDM_MINI_WINDOW, false, OpenMiniWindow},
-    {IDM_TRAY, false, EnterTrayMode},
+    {IDM_TRAY, false, HideInTray},
 };
+
+void InitMainWindow() {
+    std::memcpy(program.versionText, kVersion, sizeof kVersion);
+    char caption[sizeof kProgramTitle + sizeof kCaptionVersionPrefix + sizeof kVersion];
+    std::strcpy(caption, kProgramTitle);
+    std::strcat(caption, kCaptionVersionPrefix);
+    std::strcat(caption, program.versionText);
+    SetWindowTextA(program.mainWindow, caption);
+    SendDlgItemMessageA(program.mainWindow, IDC_SHOW_RADIO, BM_SETCHECK, BST_CHECKED, 0);
+    CentreWindow(program.mainWindow, Scaled(kCentreOffset), Scaled(kCentreOffset));
+    SetTimer(program.mainWindow, kHoverCaptureTimer, kHoverCapturePeriod, nullptr);
+    SetTimer(program.mainWindow, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
+}
 
 void OnCreate(HWND window) {
     program.mainWindow = window;
@@ -81,26 +95,6 @@ void OnTimer(WPARAM timerId) {
     if (timerId == kKeepVisibleTimer) KeepVisibleTick();
 }
 
-}  // namespace
-
-LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    TrayFilter(window, message, wParam, lParam);
-    return MainHandler(window, message, wParam, lParam);
-}
-
-void InitMainWindow() {
-    std::memcpy(program.versionText, kVersion, sizeof kVersion);
-    char caption[sizeof kProgramTitle + sizeof kCaptionVersionPrefix + sizeof kVersion];
-    std::strcpy(caption, kProgramTitle);
-    std::strcat(caption, kCaptionVersionPrefix);
-    std::strcat(caption, program.versionText);
-    SetWindowTextA(program.mainWindow, caption);
-    SendDlgItemMessageA(program.mainWindow, IDC_SHOW_RADIO, BM_SETCHECK, BST_CHECKED, 0);
-    CentreWindow(program.mainWindow, Scaled(kCentreOffset), Scaled(kCentreOffset));
-    SetTimer(program.mainWindow, kHoverCaptureTimer, kHoverCapturePeriod, nullptr);
-    SetTimer(program.mainWindow, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
-}
-
 LRESULT MainHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
@@ -113,7 +107,7 @@ LRESULT MainHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             DestroyWindow(window);
             return 0;
         case WM_COMMAND:
-            RunCommand(wParam, kMainCommands);
+            RunCommand(window, wParam, kMainCommands);
             return 0;
         case WM_TIMER:
             OnTimer(wParam);
@@ -121,6 +115,13 @@ LRESULT MainHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+}  // namespace
+
+LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TrayFilter(window, message, wParam, lParam);
+    return MainHandler(window, message, wParam, lParam);
 }
 
 }  // namespace mikazuki

@@ -8,8 +8,5 @@ namespace mikazuki {
 // Class procedure of the main window: tray filter, then the main handler.
 win::LRESULT MainWindowProc(win::HWND window, win::UINT message, win::WPARAM wParam,
                             win::LPARAM lParam);
-win::LRESULT MainHandler(win::HWND window, win::UINT message, win::WPARAM wParam,
-                         win::LPARAM lParam);
-void InitMainWindow();
 
 }  // namespace mikazuki

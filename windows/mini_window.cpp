@@ -1,7 +1,6 @@
-// The mini window: a drop-down list of the captured windows with a show and a
-// hide button, topmost at the main window's corner while the main window hides.
-#include "windows/mini_window.h"
-
+// The mini window, all of it: its row for the host, a drop-down list of the
+// captured windows with a show and a hide button, topmost at the main window's
+// corner while the main window hides.
 #include <cstdint>
 
 #include "behaviours/secondary_host.h"
@@ -12,6 +11,7 @@
 #include "state/byte_buffer.h"
 #include "state/program_state.h"
 #include "state/window_helpers.h"
+#include "windows/secondary_windows.h"
 
 namespace mikazuki {
 
@@ -19,6 +19,9 @@ using namespace win;
 
 namespace {
 
+// Its name in the list of secondary windows, and its caption while it is made.
+const char kMiniWindowKey[] = "small";
+// The caption it shows once made.
 const char kMiniCaption[] = "縮小";
 
 const ControlRow kMiniControls[] = {
@@ -31,7 +34,7 @@ const ControlRow kMiniControls[] = {
 };
 
 // Entry i of the main list is the label of slot i.
-void CopyMainListEntries() {
+void CopyMainListEntries(HWND mini) {
     const std::int32_t count = CapturedCount();
     for (std::int32_t i = 0; i < count; ++i) {
         const LRESULT length = SendDlgItemMessageA(program.mainWindow, IDC_MAIN_LIST, LB_GETTEXTLEN,
@@ -41,34 +44,49 @@ void CopyMainListEntries() {
         if (!text) continue;
         SendDlgItemMessageA(program.mainWindow, IDC_MAIN_LIST, LB_GETTEXT, static_cast<WPARAM>(i),
                             reinterpret_cast<LPARAM>(text.get()));
-        SendDlgItemMessageA(program.miniWindow, IDC_MINI_LIST, CB_ADDSTRING, 0,
+        SendDlgItemMessageA(mini, IDC_MINI_LIST, CB_ADDSTRING, 0,
                             reinterpret_cast<LPARAM>(text.get()));
     }
 }
 
-void ShowChosenWindow() {
-    ApplyToListedWindow(program.miniWindow, ListSource::kDropDownList, ListCommand::kShow);
-}
-void HideChosenWindow() {
-    ApplyToListedWindow(program.miniWindow, ListSource::kDropDownList, ListCommand::kHide);
-}
+void ShowChosenWindow(HWND) { ApplyToListedWindow(ListSource::kDropDownList, ListCommand::kShow); }
+void HideChosenWindow(HWND) { ApplyToListedWindow(ListSource::kDropDownList, ListCommand::kHide); }
 
 const CommandRow kMiniCommands[] = {
     {IDC_MINI_SHOW, true, ShowChosenWindow},
     {IDC_MINI_HIDE, true, HideChosenWindow},
 };
 
-}  // namespace
+void InitMiniWindow(HWND window) {
+    SetWindowTextA(window, kMiniCaption);
+    KillTimer(program.mainWindow, kKeepVisibleTimer);
+    ShowWindow(program.mainWindow, SW_HIDE);
+    RECT mainRect{};
+    GetWindowRect(program.mainWindow, &mainRect);
+    CopyMainListEntries(window);
+    // At the main window's corner, unless that would put a part of it off the
+    // work area (the main window moved partly off the screen, say).
+    RECT miniRect{};
+    GetWindowRect(window, &miniRect);
+    const POINT corner = KeptInsideWorkArea(
+        mainRect.left, mainRect.top, static_cast<std::int64_t>(miniRect.right) - miniRect.left,
+        static_cast<std::int64_t>(miniRect.bottom) - miniRect.top);
+    SetWindowPos(window, HWND_TOPMOST, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+}
+
+void RestoreMainWindow() {
+    ShowWindow(program.mainWindow, SW_SHOWNORMAL);
+    SetTimer(program.mainWindow, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
+}
 
 LRESULT MiniWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            program.miniWindow = window;
             CreateControls(window, kMiniControls, program.miniFont);
-            InitMiniWindow();
+            InitMiniWindow(window);
             return 0;
         case WM_COMMAND:
-            RunCommand(wParam, kMiniCommands);
+            RunCommand(window, wParam, kMiniCommands);
             return 0;
         case WM_CLOSE:
             CloseSecondaryWindow(window, 0);
@@ -81,27 +99,11 @@ LRESULT MiniWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     }
 }
 
-void InitMiniWindow() {
-    SetWindowTextA(program.miniWindow, kMiniCaption);
-    KillTimer(program.mainWindow, kKeepVisibleTimer);
-    ShowWindow(program.mainWindow, SW_HIDE);
-    RECT mainRect{};
-    GetWindowRect(program.mainWindow, &mainRect);
-    CopyMainListEntries();
-    // At the main window's corner, unless that would put a part of it off the
-    // work area (the main window moved partly off the screen, say).
-    RECT miniRect{};
-    GetWindowRect(program.miniWindow, &miniRect);
-    const POINT corner = KeptInsideWorkArea(
-        mainRect.left, mainRect.top, static_cast<std::int64_t>(miniRect.right) - miniRect.left,
-        static_cast<std::int64_t>(miniRect.bottom) - miniRect.top);
-    SetWindowPos(program.miniWindow, HWND_TOPMOST, corner.x, corner.y, 0, 0,
-                 SWP_NOSIZE | SWP_SHOWWINDOW);
-}
+}  // namespace
 
-void RestoreMainWindow() {
-    ShowWindow(program.mainWindow, SW_SHOWNORMAL);
-    SetTimer(program.mainWindow, kKeepVisibleTimer, kKeepVisiblePeriod, nullptr);
-}
+// The host makes it from this row: a tool window, with no icon of its own.
+const SecondaryWindowRow kMiniWindowRow = {
+    kMiniWindowKey, kMiniWindowKey,      208,  81, WS_EX_TOOLWINDOW,
+    MiniWindowProc, &program.miniWindow, false};
 
 }  // namespace mikazuki

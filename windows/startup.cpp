@@ -70,14 +70,14 @@ void RunMainMessageLoop() {
     }
 }
 
-}  // namespace
-
 // Runs when the program dies of an unhandled exception: no captured window may
 // stay hidden behind it. The system's own handling follows.
 LONG RestoreWindowsOnCrash(void*) {
     RestoreAllCapturedWindows();
     return EXCEPTION_CONTINUE_SEARCH;
 }
+
+}  // namespace
 
 void ProgramEntry() {
     SetUnhandledExceptionFilter(RestoreWindowsOnCrash);

@@ -2,15 +2,10 @@
 // the main message loop.
 #pragma once
 
-#include "platform/platform.h"
-
 namespace mikazuki {
 
 // The program's entry: builds everything, runs the main message loop, ends the
 // process with exit code 0. Never returns.
 [[noreturn]] void ProgramEntry();
-
-// Shows every captured window again when the program dies of an unhandled exception.
-win::LONG RestoreWindowsOnCrash(void* exceptionPointers);
 
 }  // namespace mikazuki

@@ -331,7 +331,8 @@ struct MenuCase {
     const char* name;
     WORD id;
     WORD code;
-    const char* key;  // the secondary window's creation caption
+    const char* key;    // the secondary window's creation caption
+    win::HWND* handle;  // where the program keeps its handle
 };
 
 class MainWindowMenuTest : public MainWindowTest, public ::testing::WithParamInterface<MenuCase> {};
@@ -348,7 +349,7 @@ TEST_P(MainWindowMenuTest, SecondaryWindowOpensWhateverTheCodeAndClosesAgain) {
         const std::vector<HWND> open = sim::TopLevelWindowsOfClass("NORMALDLG");
         ASSERT_EQ(1u, open.size());
         opened = open.front();
-        stored = c.id == IDM_ABOUT ? program.aboutWindow : program.miniWindow;
+        stored = *c.handle;
         mainEnabledWhileOpen = sim::Window(main).enabled;
         ASSERT_TRUE(sim::ClickCloseBox(opened));
     });
@@ -366,14 +367,13 @@ TEST_P(MainWindowMenuTest, SecondaryWindowOpensWhateverTheCodeAndClosesAgain) {
         {"CreateWindowExA", "DestroyWindow"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, MainWindowMenuTest,
-                         ::testing::Values(MenuCase{"AboutCode0", IDM_ABOUT, 0, "Version"},
-                                           MenuCase{"AboutCode1", IDM_ABOUT, 1, "Version"},
-                                           MenuCase{"MiniCode0", IDM_MINI_WINDOW, 0, "small"},
-                                           MenuCase{"MiniCode1", IDM_MINI_WINDOW, 1, "small"}),
-                         [](const ::testing::TestParamInfo<MenuCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MainWindowMenuTest,
+    ::testing::Values(MenuCase{"AboutCode0", IDM_ABOUT, 0, "Version", &program.aboutWindow},
+                      MenuCase{"AboutCode1", IDM_ABOUT, 1, "Version", &program.aboutWindow},
+                      MenuCase{"MiniCode0", IDM_MINI_WINDOW, 0, "small", &program.miniWindow},
+                      MenuCase{"MiniCode1", IDM_MINI_WINDOW, 1, "small", &program.miniWindow}),
+    [](const ::testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
 
 class MainWindowTrayCommandTest : public MainWindowTest,
                                   public ::testing::WithParamInterface<WORD> {};

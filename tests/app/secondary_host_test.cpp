@@ -21,9 +21,13 @@ constexpr std::int64_t kModule = sim::kModuleInstance;
 constexpr win::DWORD kSecondaryStyle = 0x00C80000;  // WS_CAPTION | WS_SYSMENU
 constexpr int kMainIconResource = 103;
 
+// The keys of the secondary windows in the order the host compares them.
+const char* const kListedKeys[] = {"Version", "small"};
+
 // One of the two secondary windows as the menu opens it.
 struct SecondaryKind {
     const char* name;
+    std::size_t listed;  // its place in kListedKeys
     win::UINT menuCommand;
     const char* key;
     win::DWORD exStyle;
@@ -33,14 +37,16 @@ struct SecondaryKind {
     win::HWND* handle;
     // While it is open the keep-visible timer runs (About) or is stopped (mini).
     bool keepVisibleRuns;
+    // The control in which it lists the captured windows; 0: it lists none.
+    int capturedList;
 };
 
 void PrintTo(const SecondaryKind& kind, std::ostream* os) { *os << kind.name; }
 
-const SecondaryKind kAbout{"About", IDM_ABOUT, "Version", 0, 350, 151, true, &program.aboutWindow,
-                           true};
-const SecondaryKind kMini{"Mini", IDM_MINI_WINDOW,     "small", 0x80, 208, 81,
-                          false,  &program.miniWindow, false};
+const SecondaryKind kAbout{
+    "About", 0, IDM_ABOUT, "Version", 0, 350, 151, true, &program.aboutWindow, true, 0};
+const SecondaryKind kMini{"Mini", 1,     IDM_MINI_WINDOW,     "small", 0x80,         208,
+                          81,     false, &program.miniWindow, false,   IDC_MINI_LIST};
 
 int CountWhere(const std::function<bool(const sim::Call&)>& keep) {
     return static_cast<int>(sim::CallsWhere(keep).size());
@@ -73,9 +79,10 @@ TEST_P(SecondaryKindTest, OpensFromItsRowWithItsHandlerAndInitialisationThenDisa
         mainSeen = sim::Window(main);
         // Icon 103 at the small-icon size, which the main window's class has too.
         const std::int64_t icon = sim::FindClass("NORMAL0")->smallIcon;
+        // Each key listed before its own is compared first, and differs.
         std::vector<sim::ExpectedCall> expected;
-        if (kind.menuCommand == IDM_MINI_WINDOW) {
-            expected.push_back({"lstrcmpA", {{"first", "small"}, {"second", "Version"}}});
+        for (std::size_t i = 0; i < kind.listed; ++i) {
+            expected.push_back({"lstrcmpA", {{"first", kind.key}, {"second", kListedKeys[i]}}});
         }
         expected.push_back(
             {"lstrcmpA", {{"first", kind.key}, {"second", kind.key}, {"result", 0}}});
@@ -347,7 +354,7 @@ TEST_P(SecondaryKindTest, WindowThatCannotBeMadeReturnsAtOnceWithTheOwnerEnabled
 TEST_P(SecondaryKindTest, EnterCapturesWhileItIsOpenWhenTheBoxWasLeftChecked) {
     const SecondaryKind& kind = GetParam();
     const win::HWND target = sim::AddForeignWindow({"Target", {700, 500, 900, 650}});
-    std::vector<std::string> mainEntries, miniEntries;
+    std::vector<std::string> mainEntries, secondaryEntries;
     std::vector<sim::MessageBoxInfo> boxes;
     bool stillOpen = false, mainStillDisabled = false;
     sim::At(50, [] { user::CheckCaptureBox(); });
@@ -359,8 +366,8 @@ TEST_P(SecondaryKindTest, EnterCapturesWhileItIsOpenWhenTheBoxWasLeftChecked) {
     });
     sim::At(300, [&] {
         mainEntries = sim::Entries(MainControl(IDC_MAIN_LIST));
-        if (kind.menuCommand == IDM_MINI_WINDOW) {
-            miniEntries = sim::Entries(sim::Child(program.miniWindow, IDC_MINI_LIST));
+        if (kind.capturedList != 0) {
+            secondaryEntries = sim::Entries(sim::Child(*kind.handle, kind.capturedList));
         }
         const win::HWND window = OpenSecondary();
         stillOpen = window != 0 && sim::IsVisible(window);
@@ -372,8 +379,8 @@ TEST_P(SecondaryKindTest, EnterCapturesWhileItIsOpenWhenTheBoxWasLeftChecked) {
     EXPECT_EQ(0, RunWith([] {}));
     const std::vector<std::string> label = {"Target/\\/0"};
     EXPECT_EQ(label, mainEntries);
-    if (kind.menuCommand == IDM_MINI_WINDOW) {
-        EXPECT_EQ(label, miniEntries);
+    if (kind.capturedList != 0) {
+        EXPECT_EQ(label, secondaryEntries);
     }
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ("Success", boxes[0].caption);
@@ -514,10 +521,11 @@ TEST_P(UnknownKeyTest, ReturnsZeroAndChangesNothingTheOwnerIncluded) {
     const char* key = GetParam();
     const win::HWND owner = sim::AddForeignWindow({"Owner"});
     EXPECT_EQ(0, OpenSecondaryWindow(owner, key));
-    EXPECT_TRUE(sim::MatchCalls({
-        {"lstrcmpA", {{"first", key}, {"second", "Version"}}},
-        {"lstrcmpA", {{"first", key}, {"second", "small"}}},
-    }));
+    std::vector<sim::ExpectedCall> compared;
+    for (const char* listed : kListedKeys) {
+        compared.push_back({"lstrcmpA", {{"first", key}, {"second", listed}}});
+    }
+    EXPECT_TRUE(sim::MatchCalls(compared));
     EXPECT_TRUE(sim::Window(owner).enabled);
     EXPECT_TRUE(sim::TopLevelWindowsOfClass("NORMALDLG").empty());
     EXPECT_EQ(0u, program.aboutWindow);
