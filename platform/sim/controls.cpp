@@ -97,6 +97,20 @@ LRESULT CopyItem(const WindowRec* w, WPARAM index, LPARAM buffer, LRESULT err) {
     return static_cast<LRESULT>(s.size());
 }
 
+// What every control does with the messages it has no case for: it keeps the
+// font it is given, and leaves the rest to the default procedure.
+LRESULT ControlDefProc(WindowRec* w, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SETFONT:
+            w->font = static_cast<HFONT>(wParam);
+            return 0;
+        case WM_GETFONT:
+            return static_cast<LRESULT>(w->font);
+        default:
+            return DefProc(w->handle, message, wParam, lParam);
+    }
+}
+
 }  // namespace
 
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -117,13 +131,8 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             w->pressed = false;
             ClickButton(w);
             return 0;
-        case WM_SETFONT:
-            w->font = static_cast<HFONT>(wParam);
-            return 0;
-        case WM_GETFONT:
-            return static_cast<LRESULT>(w->font);
         default:
-            return DefProc(window, message, wParam, lParam);
+            return ControlDefProc(w, message, wParam, lParam);
     }
 }
 
@@ -137,13 +146,8 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDBLCLK:
             if (w->style & SS_NOTIFY) NotifyParent(w, STN_DBLCLK);
             return 0;
-        case WM_SETFONT:
-            w->font = static_cast<HFONT>(wParam);
-            return 0;
-        case WM_GETFONT:
-            return static_cast<LRESULT>(w->font);
         default:
-            return DefProc(window, message, wParam, lParam);
+            return ControlDefProc(w, message, wParam, lParam);
     }
 }
 
@@ -197,13 +201,8 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 NotifyParent(w, LBN_DBLCLK);
             }
             return 0;
-        case WM_SETFONT:
-            w->font = static_cast<HFONT>(wParam);
-            return 0;
-        case WM_GETFONT:
-            return static_cast<LRESULT>(w->font);
         default:
-            return DefProc(window, message, wParam, lParam);
+            return ControlDefProc(w, message, wParam, lParam);
     }
 }
 
@@ -256,13 +255,8 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         }
-        case WM_SETFONT:
-            w->font = static_cast<HFONT>(wParam);
-            return 0;
-        case WM_GETFONT:
-            return static_cast<LRESULT>(w->font);
         default:
-            return DefProc(window, message, wParam, lParam);
+            return ControlDefProc(w, message, wParam, lParam);
     }
 }
 

@@ -342,8 +342,9 @@ BOOL ShellNotifyImpl(DWORD message, const NOTIFYICONDATAA* data);
 void RegisterFailable(const char* name);
 
 // A call that a test can make fail, and what it then gives, as its Win32
-// counterpart does when it fails. Declared once, beside the simulated call;
-// a call without one never fails (its 0 is a result, or it has no failure).
+// counterpart does when it fails: the call's row, declared once beside its
+// entry point. A call without one never fails (its 0 is a result, or it has
+// no failure).
 template <typename T>
 struct Failure {
     Failure(const char* callName, T failureValue) : name(callName), value(failureValue) {
@@ -353,12 +354,35 @@ struct Failure {
     T value;
 };
 
+// Recorded arguments: a handle or a pointer as the number it is.
+inline std::int64_t H(Handle h) { return static_cast<std::int64_t>(h); }
+inline std::int64_t P(const void* p) {
+    return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(p));
+}
+
+// Whose code runs, and so whether its win:: calls are recorded: the
+// program's are, a test's (a scheduled action, a call hook) and the sim's own
+// work are not.
+enum class Caller { kProgram, kTest };
+
+// Runs the code inside it as the caller given, then as before.
+class CallerScope {
+  public:
+    explicit CallerScope(Caller caller) : saved_(D().depth) {
+        D().depth = caller == Caller::kProgram ? 0 : 1;
+    }
+    ~CallerScope() { D().depth = saved_; }
+    CallerScope(const CallerScope&) = delete;
+    CallerScope& operator=(const CallerScope&) = delete;
+
+  private:
+    int saved_;
+};
+
 // The record of the program's calls.
 class ApiCall {
   public:
     explicit ApiCall(const char* name) : ApiCall(name, false) {}
-    template <typename T>
-    explicit ApiCall(const Failure<T>& failure) : ApiCall(failure.name, true) {}
     ~ApiCall();
     ApiCall(const ApiCall&) = delete;
     ApiCall& operator=(const ApiCall&) = delete;
@@ -366,8 +390,6 @@ class ApiCall {
     ApiCall& Text(const char* name, const char* text);
     ApiCall& Bytes(const char* name, const std::string& bytes);
     ApiCall& Name(const char* name, const char* resourceName);  // number or text
-    // True when the program's call is to fail now (recorded as failed).
-    bool Fail();
     // Runs the test's call hook (sim::SetCallHook) with the call as recorded so far.
     void Hook();
     template <typename T>
@@ -377,9 +399,15 @@ class ApiCall {
     }
     void Out(const char* name, std::int64_t value) { Int(name, value); }
     void OutText(const char* name, const char* text) { Text(name, text); }
+    // Whose call it is: the program's (recorded) or a test's.
+    Caller MadeBy() const { return recorded_ ? Caller::kProgram : Caller::kTest; }
+
+  protected:
+    ApiCall(const char* name, bool failable);
+    // True when a test made this call of the program fail (recorded as failed).
+    bool FailsNow() const;
 
   private:
-    ApiCall(const char* name, bool failable);
     void SetResult(std::int64_t value);
     sim::Call* Record();  // null when not recorded or cleared meanwhile
     bool recorded_;
@@ -389,17 +417,20 @@ class ApiCall {
     std::uint64_t clears_ = 0;
 };
 
-// Runs test code (a scheduled action) so that its win:: calls go unrecorded.
-class TestScope {
+// A call of a failable function, made from its row:
+//     FailableCall call(kSetPropAFailure);
+//     if (call.Failed()) return call.Failure();
+template <typename T>
+class FailableCall : public ApiCall {
   public:
-    TestScope() : saved_(D().depth) { D().depth = 1; }
-    ~TestScope() { D().depth = saved_; }
+    explicit FailableCall(const Failure<T>& row) : ApiCall(row.name, true), failure_(row.value) {}
+    // True when a test made this call of the program fail.
+    bool Failed() const { return FailsNow(); }
+    // The row's failure value, recorded as the call's result.
+    T Failure() { return Return(failure_); }
 
   private:
-    int saved_;
+    T failure_;
 };
-
-// Runs the sim's own work so that its win:: calls go unrecorded.
-using InternalScope = TestScope;
 
 }  // namespace sim::detail

@@ -55,7 +55,7 @@ bool RunDueAction() {
     if (it->first.first > d.now) return false;
     std::function<void()> action = std::move(it->second);
     d.actions.erase(it);
-    TestScope scope;
+    CallerScope scope(Caller::kTest);
     action();
     return true;
 }
@@ -450,10 +450,8 @@ void CrashProgram(UINT exceptionCode) {
     LONG answer = win::EXCEPTION_CONTINUE_SEARCH;
     if (d.exceptionFilter) {
         // The filter is the program's own code: its calls are the program's.
-        const int saved = d.depth;
-        d.depth = 0;
+        CallerScope scope(Caller::kProgram);
         answer = d.exceptionFilter(nullptr);
-        d.depth = saved;
     }
     switch (answer) {
         case win::EXCEPTION_CONTINUE_SEARCH:
@@ -485,7 +483,7 @@ namespace {
 
 bool Pump(const std::function<bool()>* done, DWORD ms) {
     Desktop& d = D();
-    InternalScope scope;
+    CallerScope scope(Caller::kTest);
     std::uint64_t end = d.now + ms;
     for (;;) {
         if (done && (*done)()) return true;

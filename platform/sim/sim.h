@@ -41,8 +41,6 @@
 //   font or a height of 0.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -50,6 +48,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -510,18 +509,44 @@ struct ExpectedCall {
     std::vector<ExpectedArg> args;  // only these are compared
     unsigned flags = 0;
 };
+// What a comparison of calls found: whether they match, and its report (each
+// step on a difference), which a failed check prints.
+class MatchResult {
+  public:
+    MatchResult(bool matched, std::string report) : matched_(matched), report_(std::move(report)) {}
+    explicit operator bool() const { return matched_; }
+    const std::string& Report() const { return report_; }
+    // Becomes a test framework's assertion result (one made from a bool that
+    // takes a message by <<, as GoogleTest's AssertionResult), so that
+    // EXPECT_TRUE(sim::MatchCalls(...)) prints the report, while the
+    // simulated desktop itself needs no test framework.
+    template <typename Result,
+              typename = std::enable_if_t<!std::is_same_v<Result, bool> &&
+                                          std::is_constructible_v<Result, bool>>,
+              typename = decltype(std::declval<Result&>() << std::declval<const std::string&>())>
+    operator Result() const {
+        Result result(matched_);
+        result << report_;
+        return result;
+    }
+
+  private:
+    bool matched_;
+    std::string report_;
+};
+
 // Compares the record, limited to calls of the given names (all when empty),
 // with the table, step by step: each actual call must match the next
 // expected entry; an optional entry that does not match is skipped. On a
 // difference the message lists expected against actual for every step.
-::testing::AssertionResult MatchCalls(const std::vector<ExpectedCall>& expected,
-                                      const std::vector<std::string>& names = {});
+MatchResult MatchCalls(const std::vector<ExpectedCall>& expected,
+                       const std::vector<std::string>& names = {});
 // The same against a list the test chose.
-::testing::AssertionResult MatchCallList(const std::vector<Call>& actual,
-                                         const std::vector<ExpectedCall>& expected);
+MatchResult MatchCallList(const std::vector<Call>& actual,
+                          const std::vector<ExpectedCall>& expected);
 // Looser: the expected calls appear in this order, other calls in between allowed.
-::testing::AssertionResult ContainsCallsInOrder(const std::vector<ExpectedCall>& expected,
-                                                const std::vector<std::string>& names = {});
+MatchResult ContainsCallsInOrder(const std::vector<ExpectedCall>& expected,
+                                 const std::vector<std::string>& names = {});
 
 // ---------------------------------------------------------------- failures
 // Calls nth .. nth + count - 1 (counted from now, 1-based) of the named
