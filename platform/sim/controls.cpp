@@ -13,8 +13,8 @@ DWORD ButtonType(const WindowRec* w) { return w->style & BS_TYPEMASK; }
 
 bool Checkable(const WindowRec* w) {
     DWORD t = ButtonType(w);
-    return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_RADIOBUTTON || t == BS_3STATE ||
-           t == BS_AUTO3STATE || t == BS_AUTORADIOBUTTON;
+    return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_RADIOBUTTON ||
+           t == BS_AUTORADIOBUTTON;
 }
 
 bool IsRadio(const WindowRec* w) {
@@ -58,9 +58,6 @@ void ClickButton(WindowRec* w) {
     switch (ButtonType(w)) {
         case BS_AUTOCHECKBOX:
             w->check = w->check ? BST_UNCHECKED : BST_CHECKED;
-            break;
-        case BS_AUTO3STATE:
-            w->check = (w->check + 1) % 3;
             break;
         case BS_AUTORADIOBUTTON:
             w->check = BST_CHECKED;
@@ -184,8 +181,6 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             // Only a multiple-selection list has a caret of its own, and none
             // is modelled: a single-selection list refuses, as Wine's does.
             return LB_ERR;
-        case LB_SETSEL:
-            return LB_ERR;  // only for multiple-selection lists, which are not modelled
         case WM_LBUTTONDOWN: {
             // A press selects, and tells it even when the entry was selected.
             int index = ItemAt(lParam);

@@ -83,7 +83,6 @@ struct WindowRec {
     std::map<std::string, Handle> properties;  // by lower-case name
     bool needsPaint = false;
     WNDPROC proc = nullptr;
-    LONG_PTR userData = 0;
     std::vector<HWND> children;  // front first
     HFONT font = 0;
     HICON smallIcon = 0;
@@ -179,7 +178,6 @@ struct Desktop {
     int quitCode = 0;
     std::vector<TimerRec> timers;
     std::uint64_t timerOrder = 0;
-    UINT_PTR nextThreadTimer = 1;
     std::multimap<std::pair<std::uint64_t, std::uint64_t>, std::function<void()>> actions;
     std::uint64_t actionOrder = 0;
     std::uint64_t now = 0;

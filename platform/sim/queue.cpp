@@ -196,13 +196,7 @@ int GetMessageCore(MSG* out, std::optional<std::uint64_t> deadline,
 
 BOOL PostImpl(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Desktop& d = D();
-    if (window == HWND_BROADCAST) {
-        for (HWND h : d.zorder) {
-            WindowRec* w = Win(h);
-            if (w && !w->foreign) d.posted.push_back(MakeMsg(h, message, wParam, lParam));
-        }
-        return TRUE;
-    }
+    if (window == HWND_BROADCAST) throw Error("broadcast posts (HWND_BROADCAST) are not modelled");
     if (window == 0) {
         d.posted.push_back(MakeMsg(0, message, wParam, lParam));
         return TRUE;
@@ -290,15 +284,9 @@ BOOL IsDialogMessageImpl(HWND dialog, MSG* message) {
 
 UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms) {
     Desktop& d = D();
-    if (window && !Win(window)) return 0;
+    if (window == 0) throw Error("thread timers (SetTimer without a window) are not modelled");
+    if (!Win(window)) return 0;
     UINT period = std::clamp<UINT>(ms, USER_TIMER_MINIMUM, 0x7FFFFFFFu);
-    if (window == 0) {
-        bool existing = false;
-        for (const TimerRec& t : d.timers) {
-            if (t.window == 0 && t.id == id) existing = true;
-        }
-        if (!existing) id = d.nextThreadTimer++;
-    }
     for (TimerRec& t : d.timers) {
         if (t.window == window && t.id == id) {
             t.period = period;
@@ -514,8 +502,6 @@ std::vector<MessageBoxInfo> OpenMessageBoxes() {
     }
     return out;
 }
-
-HWND MessageBoxOkButton(HWND box) { return GetDlgItemImpl(box, IDOK); }
 
 std::vector<TimerState> Timers() {
     std::vector<TimerState> out;

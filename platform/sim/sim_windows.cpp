@@ -383,6 +383,10 @@ HWND CreateWindowImpl(DWORD exStyle, const char* className, const char* windowNa
     if (parent && !parentRec) return 0;
     if ((style & WS_CHILD) && !parentRec) return 0;  // a child needs a parent
     if (!(style & WS_CHILD) && menu && !foreign && !MenuAlive(menu)) return 0;
+    if (crec->record.proc == ButtonProc &&
+        ((style & BS_TYPEMASK) == BS_3STATE || (style & BS_TYPEMASK) == BS_AUTO3STATE)) {
+        throw Error("three-state buttons (BS_3STATE, BS_AUTO3STATE) are not modelled");
+    }
 
     Handle h;
     if (chosenHandle) {
@@ -576,8 +580,7 @@ BOOL ShowNow(HWND window, int command) {
             // the next window, as Wine does.
             if (top) ActivateAnother(window, (w->style & WS_POPUP) != 0);
             return was;
-        case SW_MINIMIZE:
-        case SW_SHOWMINIMIZED: {
+        case SW_MINIMIZE: {
             bool change = !w->visible;
             if (change && !w->foreign) Send(window, WM_SHOWWINDOW, TRUE, 0);
             if (!Win(window)) return was;
@@ -588,14 +591,12 @@ BOOL ShowNow(HWND window, int command) {
             if (!w->foreign && (change || !wasMin)) SendPosChange(w, 0, SWP_NOZORDER);
             // SW_MINIMIZE activates the next top-level window in the z-order, as
             // Microsoft documents it (Wine leaves the minimized window active).
-            if (top && command == SW_MINIMIZE) ActivateAnother(window, false);
-            if (top && command == SW_SHOWMINIMIZED) Activate(window);
+            if (top) ActivateAnother(window, false);
             return was;
         }
         case SW_SHOWNORMAL:
         case SW_RESTORE:
-        case SW_SHOW:
-        default: {
+        case SW_SHOW: {
             bool restore = (command == SW_SHOWNORMAL || command == SW_RESTORE) && w->minimized;
             bool change = !w->visible;
             if (change && !w->foreign) Send(window, WM_SHOWWINDOW, TRUE, 0);
@@ -616,6 +617,10 @@ BOOL ShowNow(HWND window, int command) {
             }
             return was;
         }
+        default:
+            throw Error(
+                "ShowWindow is modelled for SW_HIDE, SW_SHOWNORMAL, SW_SHOW, SW_MINIMIZE "
+                "and SW_RESTORE only");
     }
 }
 
@@ -761,8 +766,6 @@ LRESULT DefProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return static_cast<LRESULT>(old);
         }
-        case WM_GETICON:
-            return static_cast<LRESULT>(wParam == ICON_BIG ? w->bigIcon : w->smallIcon);
         case WM_PAINT:
             w->needsPaint = false;  // validated, as BeginPaint and EndPaint would
             return 0;
@@ -922,8 +925,6 @@ void SetForeignVisible(HWND window, bool visible) {
     ShowWindowImpl(window, visible ? SW_SHOW : SW_HIDE);
 }
 
-void SetForeignTitle(HWND window, const std::string& title) { KnownForeign(window)->title = title; }
-
 void DestroyForeign(HWND window) {
     KnownForeign(window);
     CallerScope scope(Caller::kTest);
@@ -945,8 +946,6 @@ int CheckState(HWND button) { return Known(button)->check; }
 std::vector<std::string> Entries(HWND listOrCombo) { return Known(listOrCombo)->items; }
 
 int Selection(HWND listOrCombo) { return Known(listOrCombo)->selection; }
-
-int Caret(HWND list) { return Known(list)->caret; }
 
 HFONT FontOf(HWND window) { return Known(window)->font; }
 
@@ -1252,41 +1251,18 @@ const Failure<LONG_PTR> kSetWindowLongAFailure{"SetWindowLongA", 0};
 LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value) {
     FailableCall call(kSetWindowLongAFailure);
     call.Int("window", H(window)).Int("index", index).Int("value", value);
+    if (index != GWL_WNDPROC) throw sim::Error("SetWindowLongA is modelled for GWL_WNDPROC only");
     if (call.Failed()) return call.Failure();
     WindowRec* w = Win(window);
     if (!w) return call.Return<LONG_PTR>(0);
-    LONG_PTR old = 0;
-    switch (index) {
-        case GWL_WNDPROC: {
-            // Only windows of the program's own classes run its procedures (as
-            // the real layer keeps it): a control's or another thread's window
-            // is left alone.
-            const ClassRec* c = FindClassRec(w->className);
-            if (w->foreign || !c || c->system) return call.Return<LONG_PTR>(0);
-            old = reinterpret_cast<LONG_PTR>(w->proc);
-            if (!value) return call.Return<LONG_PTR>(0);
-            w->proc = reinterpret_cast<WNDPROC>(value);
-            break;
-        }
-        case GWL_STYLE:
-            old = static_cast<LONG_PTR>(w->style);
-            w->style = static_cast<DWORD>(value);
-            break;
-        case GWL_EXSTYLE:
-            old = static_cast<LONG_PTR>(w->exStyle);
-            w->exStyle = static_cast<DWORD>(value);
-            break;
-        case GWL_ID:
-            old = w->id;
-            w->id = static_cast<int>(value);
-            break;
-        case GWL_USERDATA:
-            old = w->userData;
-            w->userData = value;
-            break;
-        default:
-            return call.Return<LONG_PTR>(0);
-    }
+    // Only windows of the program's own classes run its procedures (as the
+    // real layer keeps it): a control's or another thread's window is left
+    // alone.
+    const ClassRec* c = FindClassRec(w->className);
+    if (w->foreign || !c || c->system) return call.Return<LONG_PTR>(0);
+    const LONG_PTR old = reinterpret_cast<LONG_PTR>(w->proc);
+    if (!value) return call.Return<LONG_PTR>(0);
+    w->proc = reinterpret_cast<WNDPROC>(value);
     return call.Return(old);
 }
 
