@@ -235,6 +235,8 @@ struct Desktop {
     std::map<win::ATOM, int> globalAtomReferences;
 };
 
+// Declared here is only what more than one file of the desktop needs; the
+// work behind one area's entry points stays in that area's file.
 Desktop& D();
 void InitDesktop();  // system classes, after a reset
 
@@ -263,7 +265,6 @@ HWND CreateWindowImpl(DWORD exStyle, const char* className, const char* windowNa
                       HINSTANCE instance, void* param, bool foreign, HWND chosenHandle);
 BOOL DestroyWindowImpl(HWND window);
 BOOL ShowWindowImpl(HWND window, int command);
-BOOL SetWindowPosImpl(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL EnableWindowImpl(HWND window, BOOL enable);
 // Activates a top-level window and brings it to the front of its band.
 void Activate(HWND window);
@@ -302,39 +303,8 @@ int MessageBoxImpl(HWND owner, const char* text, const char* caption, UINT type)
 // Menus.
 // The command item id of a menu or of its popups (depth: how far down already).
 const MenuItemRec* FindCommand(HMENU menu, UINT id, int depth);
-HMENU CreateMenuImpl(bool popup);
-BOOL InsertMenuItemImpl(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA* info);
-BOOL SetMenuImpl(HWND window, HMENU menu);
 BOOL DestroyMenuImpl(HMENU menu);
 bool MenuAlive(HMENU menu);
-
-// Graphics and resources.
-HFONT CreateFontImpl(const sim::FontRecord& font);
-HBRUSH CreateSolidBrushImpl(COLORREF color);
-BOOL DeleteObjectImpl(HGDIOBJ object);
-HDC GetDCImpl(HWND window);
-int ReleaseDCImpl(HWND window, HDC dc);
-HDC BeginPaintImpl(HWND window, PAINTSTRUCT* paint);
-BOOL EndPaintImpl(HWND window, const PAINTSTRUCT* paint);
-HDC CreateCompatibleDCImpl(HDC dc);
-HGDIOBJ SelectObjectImpl(HDC dc, HGDIOBJ object);
-BOOL BitBltImpl(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
-                int sourceY, DWORD rop);
-BOOL StretchBltImpl(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
-                    int sourceY, int sourceWidth, int sourceHeight, DWORD rop);
-int SetStretchBltModeImpl(HDC dc, int mode);
-BOOL SetBrushOrgExImpl(HDC dc, int x, int y, POINT* previous);
-int GetDeviceCapsImpl(HDC dc, int index);
-BOOL GetTextExtentImpl(HDC dc, const char* text, int count, SIZE* size);
-BOOL DeleteDCImpl(HDC dc);
-HBITMAP LoadBitmapImpl(HINSTANCE instance, const char* name);
-HICON LoadSharedImpl(HINSTANCE instance, const char* name, GdiKind kind);
-HICON LoadImageImpl(HINSTANCE instance, const char* name, UINT type, int width, int height,
-                    UINT flags);
-BOOL DestroyIconImpl(HICON icon);
-
-// Shell.
-BOOL ShellNotifyImpl(DWORD message, const NOTIFYICONDATAA* data);
 
 // Makes name one of the calls a test may make fail (see Failure).
 void RegisterFailable(const char* name);

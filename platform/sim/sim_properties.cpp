@@ -1,5 +1,5 @@
 // Window properties, processes and the enumeration of windows on the
-// simulated desktop.
+// simulated desktop: the area of platform/win32/win32_properties.cpp.
 #include <cstring>
 
 #include "platform/sim/desktop.h"

@@ -1,5 +1,6 @@
-// Menus, graphics objects, device contexts, icons and the notification area.
-// (The user's input is in input.cpp.)
+// Menus, graphics objects, device contexts, icons and the notification area,
+// then the entry points of platform/win32/win32_resources.cpp's area. (The
+// user's input is in input.cpp.)
 #include <algorithm>
 #include <cctype>
 #include <cstdint>

@@ -1,5 +1,8 @@
 // Windows of the simulated desktop: creation, destruction, placement,
-// visibility, activation, texts and the default window procedure.
+// visibility, activation, texts and the default window procedure; then the
+// entry points of platform/win32/win32_windows.cpp's area (windows, classes,
+// messages, timers), whose queue and controls are queue.cpp's and
+// controls.cpp's.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
