@@ -13,8 +13,8 @@ DWORD ButtonType(const WindowRec* w) { return w->style & BS_TYPEMASK; }
 
 bool Checkable(const WindowRec* w) {
     DWORD t = ButtonType(w);
-    return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_RADIOBUTTON || t == BS_3STATE ||
-           t == BS_AUTO3STATE || t == BS_AUTORADIOBUTTON;
+    return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_RADIOBUTTON ||
+           t == BS_AUTORADIOBUTTON;
 }
 
 bool IsRadio(const WindowRec* w) {
@@ -59,9 +59,6 @@ void ClickButton(WindowRec* w) {
         case BS_AUTOCHECKBOX:
             w->check = w->check ? BST_UNCHECKED : BST_CHECKED;
             break;
-        case BS_AUTO3STATE:
-            w->check = (w->check + 1) % 3;
-            break;
         case BS_AUTORADIOBUTTON:
             w->check = BST_CHECKED;
             UncheckGroup(w);
@@ -97,6 +94,20 @@ LRESULT CopyItem(const WindowRec* w, WPARAM index, LPARAM buffer, LRESULT err) {
     return static_cast<LRESULT>(s.size());
 }
 
+// What every control does with the messages it has no case for: it keeps the
+// font it is given, and leaves the rest to the default procedure.
+LRESULT ControlDefProc(WindowRec* w, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SETFONT:
+            w->font = static_cast<HFONT>(wParam);
+            return 0;
+        case WM_GETFONT:
+            return static_cast<LRESULT>(w->font);
+        default:
+            return DefProc(w->handle, message, wParam, lParam);
+    }
+}
+
 }  // namespace
 
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -117,13 +128,8 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             w->pressed = false;
             ClickButton(w);
             return 0;
-        case WM_SETFONT:
-            w->font = static_cast<HFONT>(wParam);
-            return 0;
-        case WM_GETFONT:
-            return static_cast<LRESULT>(w->font);
         default:
-            return DefProc(window, message, wParam, lParam);
+            return ControlDefProc(w, message, wParam, lParam);
     }
 }
 
@@ -137,13 +143,8 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDBLCLK:
             if (w->style & SS_NOTIFY) NotifyParent(w, STN_DBLCLK);
             return 0;
-        case WM_SETFONT:
-            w->font = static_cast<HFONT>(wParam);
-            return 0;
-        case WM_GETFONT:
-            return static_cast<LRESULT>(w->font);
         default:
-            return DefProc(window, message, wParam, lParam);
+            return ControlDefProc(w, message, wParam, lParam);
     }
 }
 
@@ -180,8 +181,6 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             // Only a multiple-selection list has a caret of its own, and none
             // is modelled: a single-selection list refuses, as Wine's does.
             return LB_ERR;
-        case LB_SETSEL:
-            return LB_ERR;  // only for multiple-selection lists, which are not modelled
         case WM_LBUTTONDOWN: {
             // A press selects, and tells it even when the entry was selected.
             int index = ItemAt(lParam);
@@ -197,13 +196,8 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 NotifyParent(w, LBN_DBLCLK);
             }
             return 0;
-        case WM_SETFONT:
-            w->font = static_cast<HFONT>(wParam);
-            return 0;
-        case WM_GETFONT:
-            return static_cast<LRESULT>(w->font);
         default:
-            return DefProc(window, message, wParam, lParam);
+            return ControlDefProc(w, message, wParam, lParam);
     }
 }
 
@@ -256,13 +250,8 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         }
-        case WM_SETFONT:
-            w->font = static_cast<HFONT>(wParam);
-            return 0;
-        case WM_GETFONT:
-            return static_cast<LRESULT>(w->font);
         default:
-            return DefProc(window, message, wParam, lParam);
+            return ControlDefProc(w, message, wParam, lParam);
     }
 }
 

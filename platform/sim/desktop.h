@@ -83,7 +83,6 @@ struct WindowRec {
     std::map<std::string, Handle> properties;  // by lower-case name
     bool needsPaint = false;
     WNDPROC proc = nullptr;
-    LONG_PTR userData = 0;
     std::vector<HWND> children;  // front first
     HFONT font = 0;
     HICON smallIcon = 0;
@@ -179,7 +178,6 @@ struct Desktop {
     int quitCode = 0;
     std::vector<TimerRec> timers;
     std::uint64_t timerOrder = 0;
-    UINT_PTR nextThreadTimer = 1;
     std::multimap<std::pair<std::uint64_t, std::uint64_t>, std::function<void()>> actions;
     std::uint64_t actionOrder = 0;
     std::uint64_t now = 0;
@@ -237,6 +235,8 @@ struct Desktop {
     std::map<win::ATOM, int> globalAtomReferences;
 };
 
+// Declared here is only what more than one file of the desktop needs; the
+// work behind one area's entry points stays in that area's file.
 Desktop& D();
 void InitDesktop();  // system classes, after a reset
 
@@ -265,7 +265,6 @@ HWND CreateWindowImpl(DWORD exStyle, const char* className, const char* windowNa
                       HINSTANCE instance, void* param, bool foreign, HWND chosenHandle);
 BOOL DestroyWindowImpl(HWND window);
 BOOL ShowWindowImpl(HWND window, int command);
-BOOL SetWindowPosImpl(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL EnableWindowImpl(HWND window, BOOL enable);
 // Activates a top-level window and brings it to the front of its band.
 void Activate(HWND window);
@@ -304,46 +303,16 @@ int MessageBoxImpl(HWND owner, const char* text, const char* caption, UINT type)
 // Menus.
 // The command item id of a menu or of its popups (depth: how far down already).
 const MenuItemRec* FindCommand(HMENU menu, UINT id, int depth);
-HMENU CreateMenuImpl(bool popup);
-BOOL InsertMenuItemImpl(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA* info);
-BOOL SetMenuImpl(HWND window, HMENU menu);
 BOOL DestroyMenuImpl(HMENU menu);
 bool MenuAlive(HMENU menu);
-
-// Graphics and resources.
-HFONT CreateFontImpl(const sim::FontRecord& font);
-HBRUSH CreateSolidBrushImpl(COLORREF color);
-BOOL DeleteObjectImpl(HGDIOBJ object);
-HDC GetDCImpl(HWND window);
-int ReleaseDCImpl(HWND window, HDC dc);
-HDC BeginPaintImpl(HWND window, PAINTSTRUCT* paint);
-BOOL EndPaintImpl(HWND window, const PAINTSTRUCT* paint);
-HDC CreateCompatibleDCImpl(HDC dc);
-HGDIOBJ SelectObjectImpl(HDC dc, HGDIOBJ object);
-BOOL BitBltImpl(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
-                int sourceY, DWORD rop);
-BOOL StretchBltImpl(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
-                    int sourceY, int sourceWidth, int sourceHeight, DWORD rop);
-int SetStretchBltModeImpl(HDC dc, int mode);
-BOOL SetBrushOrgExImpl(HDC dc, int x, int y, POINT* previous);
-int GetDeviceCapsImpl(HDC dc, int index);
-BOOL GetTextExtentImpl(HDC dc, const char* text, int count, SIZE* size);
-BOOL DeleteDCImpl(HDC dc);
-HBITMAP LoadBitmapImpl(HINSTANCE instance, const char* name);
-HICON LoadSharedImpl(HINSTANCE instance, const char* name, GdiKind kind);
-HICON LoadImageImpl(HINSTANCE instance, const char* name, UINT type, int width, int height,
-                    UINT flags);
-BOOL DestroyIconImpl(HICON icon);
-
-// Shell.
-BOOL ShellNotifyImpl(DWORD message, const NOTIFYICONDATAA* data);
 
 // Makes name one of the calls a test may make fail (see Failure).
 void RegisterFailable(const char* name);
 
 // A call that a test can make fail, and what it then gives, as its Win32
-// counterpart does when it fails. Declared once, beside the simulated call;
-// a call without one never fails (its 0 is a result, or it has no failure).
+// counterpart does when it fails: the call's row, declared once beside its
+// entry point. A call without one never fails (its 0 is a result, or it has
+// no failure).
 template <typename T>
 struct Failure {
     Failure(const char* callName, T failureValue) : name(callName), value(failureValue) {
@@ -353,12 +322,35 @@ struct Failure {
     T value;
 };
 
+// Recorded arguments: a handle or a pointer as the number it is.
+inline std::int64_t H(Handle h) { return static_cast<std::int64_t>(h); }
+inline std::int64_t P(const void* p) {
+    return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(p));
+}
+
+// Whose code runs, and so whether its win:: calls are recorded: the
+// program's are, a test's (a scheduled action, a call hook) and the sim's own
+// work are not.
+enum class Caller { kProgram, kTest };
+
+// Runs the code inside it as the caller given, then as before.
+class CallerScope {
+  public:
+    explicit CallerScope(Caller caller) : saved_(D().depth) {
+        D().depth = caller == Caller::kProgram ? 0 : 1;
+    }
+    ~CallerScope() { D().depth = saved_; }
+    CallerScope(const CallerScope&) = delete;
+    CallerScope& operator=(const CallerScope&) = delete;
+
+  private:
+    int saved_;
+};
+
 // The record of the program's calls.
 class ApiCall {
   public:
     explicit ApiCall(const char* name) : ApiCall(name, false) {}
-    template <typename T>
-    explicit ApiCall(const Failure<T>& failure) : ApiCall(failure.name, true) {}
     ~ApiCall();
     ApiCall(const ApiCall&) = delete;
     ApiCall& operator=(const ApiCall&) = delete;
@@ -366,8 +358,6 @@ class ApiCall {
     ApiCall& Text(const char* name, const char* text);
     ApiCall& Bytes(const char* name, const std::string& bytes);
     ApiCall& Name(const char* name, const char* resourceName);  // number or text
-    // True when the program's call is to fail now (recorded as failed).
-    bool Fail();
     // Runs the test's call hook (sim::SetCallHook) with the call as recorded so far.
     void Hook();
     template <typename T>
@@ -377,9 +367,15 @@ class ApiCall {
     }
     void Out(const char* name, std::int64_t value) { Int(name, value); }
     void OutText(const char* name, const char* text) { Text(name, text); }
+    // Whose call it is: the program's (recorded) or a test's.
+    Caller MadeBy() const { return recorded_ ? Caller::kProgram : Caller::kTest; }
+
+  protected:
+    ApiCall(const char* name, bool failable);
+    // True when a test made this call of the program fail (recorded as failed).
+    bool FailsNow() const;
 
   private:
-    ApiCall(const char* name, bool failable);
     void SetResult(std::int64_t value);
     sim::Call* Record();  // null when not recorded or cleared meanwhile
     bool recorded_;
@@ -389,17 +385,20 @@ class ApiCall {
     std::uint64_t clears_ = 0;
 };
 
-// Runs test code (a scheduled action) so that its win:: calls go unrecorded.
-class TestScope {
+// A call of a failable function, made from its row:
+//     FailableCall call(kSetPropAFailure);
+//     if (call.Failed()) return call.Failure();
+template <typename T>
+class FailableCall : public ApiCall {
   public:
-    TestScope() : saved_(D().depth) { D().depth = 1; }
-    ~TestScope() { D().depth = saved_; }
+    explicit FailableCall(const Failure<T>& row) : ApiCall(row.name, true), failure_(row.value) {}
+    // True when a test made this call of the program fail.
+    bool Failed() const { return FailsNow(); }
+    // The row's failure value, recorded as the call's result.
+    T Failure() { return Return(failure_); }
 
   private:
-    int saved_;
+    T failure_;
 };
-
-// Runs the sim's own work so that its win:: calls go unrecorded.
-using InternalScope = TestScope;
 
 }  // namespace sim::detail

@@ -103,8 +103,6 @@ void HoldEnter(DWORD ms) {
     After(ms, [] { EnterUp(); });
 }
 
-bool EnterIsDown() { return D().enterDown; }
-
 void PressKey(int virtualKey) {
     if (virtualKey == VK_RETURN) {
         PressEnter();

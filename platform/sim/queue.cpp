@@ -55,7 +55,7 @@ bool RunDueAction() {
     if (it->first.first > d.now) return false;
     std::function<void()> action = std::move(it->second);
     d.actions.erase(it);
-    TestScope scope;
+    CallerScope scope(Caller::kTest);
     action();
     return true;
 }
@@ -196,13 +196,7 @@ int GetMessageCore(MSG* out, std::optional<std::uint64_t> deadline,
 
 BOOL PostImpl(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Desktop& d = D();
-    if (window == HWND_BROADCAST) {
-        for (HWND h : d.zorder) {
-            WindowRec* w = Win(h);
-            if (w && !w->foreign) d.posted.push_back(MakeMsg(h, message, wParam, lParam));
-        }
-        return TRUE;
-    }
+    if (window == HWND_BROADCAST) throw Error("broadcast posts (HWND_BROADCAST) are not modelled");
     if (window == 0) {
         d.posted.push_back(MakeMsg(0, message, wParam, lParam));
         return TRUE;
@@ -290,15 +284,9 @@ BOOL IsDialogMessageImpl(HWND dialog, MSG* message) {
 
 UINT_PTR SetTimerImpl(HWND window, UINT_PTR id, UINT ms) {
     Desktop& d = D();
-    if (window && !Win(window)) return 0;
+    if (window == 0) throw Error("thread timers (SetTimer without a window) are not modelled");
+    if (!Win(window)) return 0;
     UINT period = std::clamp<UINT>(ms, USER_TIMER_MINIMUM, 0x7FFFFFFFu);
-    if (window == 0) {
-        bool existing = false;
-        for (const TimerRec& t : d.timers) {
-            if (t.window == 0 && t.id == id) existing = true;
-        }
-        if (!existing) id = d.nextThreadTimer++;
-    }
     for (TimerRec& t : d.timers) {
         if (t.window == window && t.id == id) {
             t.period = period;
@@ -450,10 +438,8 @@ void CrashProgram(UINT exceptionCode) {
     LONG answer = win::EXCEPTION_CONTINUE_SEARCH;
     if (d.exceptionFilter) {
         // The filter is the program's own code: its calls are the program's.
-        const int saved = d.depth;
-        d.depth = 0;
+        CallerScope scope(Caller::kProgram);
         answer = d.exceptionFilter(nullptr);
-        d.depth = saved;
     }
     switch (answer) {
         case win::EXCEPTION_CONTINUE_SEARCH:
@@ -485,7 +471,7 @@ namespace {
 
 bool Pump(const std::function<bool()>* done, DWORD ms) {
     Desktop& d = D();
-    InternalScope scope;
+    CallerScope scope(Caller::kTest);
     std::uint64_t end = d.now + ms;
     for (;;) {
         if (done && (*done)()) return true;
@@ -516,8 +502,6 @@ std::vector<MessageBoxInfo> OpenMessageBoxes() {
     }
     return out;
 }
-
-HWND MessageBoxOkButton(HWND box) { return GetDlgItemImpl(box, IDOK); }
 
 std::vector<TimerState> Timers() {
     std::vector<TimerState> out;

@@ -92,14 +92,14 @@ ApiCall& ApiCall::Name(const char* name, const char* resourceName) {
     return Text(name, resourceName);
 }
 
-bool ApiCall::Fail() { return recorded_ && failable_ && fail_; }
+bool ApiCall::FailsNow() const { return recorded_ && failable_ && fail_; }
 
 void ApiCall::Hook() {
     const sim::Call* call = Record();
     if (!call || !D().callHook) return;
     const sim::Call seen = *call;
     const std::function<void(const sim::Call&)> hook = D().callHook;
-    TestScope scope;
+    CallerScope scope(Caller::kTest);
     hook(seen);
 }
 
@@ -293,9 +293,8 @@ std::string FilterText(const std::vector<std::string>& names) {
     return s;
 }
 
-::testing::AssertionResult Match(const std::vector<Call>& actual,
-                                 const std::vector<ExpectedCall>& expected,
-                                 const std::string& what) {
+MatchResult Match(const std::vector<Call>& actual, const std::vector<ExpectedCall>& expected,
+                  const std::string& what) {
     std::ostringstream report;
     bool ok = true;
     std::size_t i = 0, j = 0;
@@ -333,9 +332,8 @@ std::string FilterText(const std::vector<std::string>& names) {
             ++j;
         }
     }
-    if (ok) return ::testing::AssertionSuccess() << "calls match (" << what << ")";
-    return ::testing::AssertionFailure() << "the call sequence differs (" << what << "):\n"
-                                         << report.str();
+    if (ok) return {true, "calls match (" + what + ")"};
+    return {false, "the call sequence differs (" + what + "):\n" + report.str()};
 }
 
 }  // namespace
@@ -351,18 +349,18 @@ std::string Call::ToString() const {
     return s;
 }
 
-::testing::AssertionResult MatchCalls(const std::vector<ExpectedCall>& expected,
-                                      const std::vector<std::string>& names) {
+MatchResult MatchCalls(const std::vector<ExpectedCall>& expected,
+                       const std::vector<std::string>& names) {
     return Match(Filtered(names), expected, FilterText(names));
 }
 
-::testing::AssertionResult MatchCallList(const std::vector<Call>& actual,
-                                         const std::vector<ExpectedCall>& expected) {
+MatchResult MatchCallList(const std::vector<Call>& actual,
+                          const std::vector<ExpectedCall>& expected) {
     return Match(actual, expected, "the given calls");
 }
 
-::testing::AssertionResult ContainsCallsInOrder(const std::vector<ExpectedCall>& expected,
-                                                const std::vector<std::string>& names) {
+MatchResult ContainsCallsInOrder(const std::vector<ExpectedCall>& expected,
+                                 const std::vector<std::string>& names) {
     std::vector<Call> actual = Filtered(names);
     std::ostringstream report;
     bool ok = true;
@@ -380,15 +378,13 @@ std::string Call::ToString() const {
             report << "  MISSING  " << ExpectedText(expected[i]) << " after call " << j << "\n";
         }
     }
-    if (ok) return ::testing::AssertionSuccess() << "calls found in order";
+    if (ok) return {true, "calls found in order"};
     std::ostringstream all;
     for (std::size_t k = 0; k < actual.size(); ++k) {
         all << "    " << k << ": " << actual[k].ToString() << "\n";
     }
-    return ::testing::AssertionFailure()
-           << "expected calls not found in order (" << FilterText(names) << "):\n"
-           << report.str() << "  the calls were:\n"
-           << all.str();
+    return {false, "expected calls not found in order (" + FilterText(names) + "):\n" +
+                       report.str() + "  the calls were:\n" + all.str()};
 }
 
 std::vector<Call> CallsWhere(const std::function<bool(const Call&)>& keep) {

@@ -15,9 +15,12 @@
 //   (kDefaultX, kDefaultY), sized kDefaultWidth x kDefaultHeight when the size
 //   is CW_USEDEFAULT too.
 // - Client areas: a window with WS_CAPTION has a frame of kFrameWidth on every
-//   side and a caption of kCaptionHeight (kToolCaptionHeight for a tool window)
-//   and, with a menu bar, kMenuBarHeight more. Children are placed in the
-//   parent's client area.
+//   side and a caption of the dpi row's height (kDpiMetrics, a tool window's
+//   its own) and, with a menu bar, the row's menu bar more. Children are placed
+//   in the parent's client area.
+// - A list box without LBS_NOINTEGRALHEIGHT is shrunk, when it is made, to
+//   whole entries of the system font (the dpi row's Western one; inside its
+//   edge), as Wine does; a font given later does not change that.
 // - A minimized top-level window is reported by GetWindowRect at
 //   (kMinimizedX, kMinimizedY), kMinimizedWidth x kMinimizedHeight, as Win32 does.
 // - User input (clicks, keys, menu picks, the close box) is queued like
@@ -41,8 +44,6 @@
 //   font or a height of 0.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -78,9 +80,6 @@ constexpr int kDefaultY = 0;
 constexpr int kDefaultWidth = 768;
 constexpr int kDefaultHeight = 561;
 constexpr int kFrameWidth = 3;
-constexpr int kCaptionHeight = 19;
-constexpr int kToolCaptionHeight = 16;
-constexpr int kMenuBarHeight = 19;
 constexpr int kMinimizedX = -32000;
 constexpr int kMinimizedY = -32000;
 constexpr int kMinimizedWidth = 160;
@@ -94,22 +93,11 @@ constexpr int kTaskbarHeight = 20;
 constexpr DWORD kDoubleClickTime = 500;
 // Height of one list box or combo box entry, for clicks on an entry.
 constexpr int kListItemHeight = 13;
-// Height of an entry in the system font, which a list box has when it is made:
-// a list box without LBS_NOINTEGRALHEIGHT is then shrunk to whole entries of
-// it (inside its edge), as Wine does, and a font given later does not change
-// that. The height is the locale's system font's: 16 in a Western locale
-// (asked 109 high, the main list becomes 98), 18 under Wine's Japanese locale
-// (92); the simulated desktop takes the Western one.
-constexpr int kSystemFontListItemHeight = 16;
 // The screen's dpi after sim::Reset; the metrics that follow a system dpi are
-// the rows of kDpiMetrics (platform/sim/dpi_metrics.h), the first of them the
-// constants above.
+// the rows of kDpiMetrics (platform/sim/dpi_metrics.h), the first of them
+// this dpi's.
 constexpr int kDefaultDpi = 96;
-static_assert(kDpiMetrics[0].dpi == kDefaultDpi && kDpiMetrics[0].captionHeight == kCaptionHeight &&
-                  kDpiMetrics[0].toolCaptionHeight == kToolCaptionHeight &&
-                  kDpiMetrics[0].menuBarHeight == kMenuBarHeight &&
-                  kDpiMetrics[0].systemFontListItemHeight == kSystemFontListItemHeight,
-              "the 96-dpi row is the desktop's own metrics");
+static_assert(kDpiMetrics[0].dpi == kDefaultDpi, "the first row is the desktop's own metrics");
 // GetModuleHandleA(NULL).
 constexpr win::HINSTANCE kModuleInstance = 0x00400000;
 // GetSysColor(COLOR_BTNFACE), as Wine's default colours give it.
@@ -249,7 +237,6 @@ struct ForeignWindowInfo {
 };
 HWND AddForeignWindow(const ForeignWindowInfo& info);
 void SetForeignVisible(HWND window, bool visible);
-void SetForeignTitle(HWND window, const std::string& title);
 void DestroyForeign(HWND window);
 // The next GetWindowTextLengthA of the window answers with the current title,
 // then the title becomes newTitle (the window was re-titled in between).
@@ -295,7 +282,6 @@ std::optional<ClassRecord> FindClass(const std::string& name);
 int CheckState(HWND button);                         // BST_* of a button
 std::vector<std::string> Entries(HWND listOrCombo);  // list box or combo box
 int Selection(HWND listOrCombo);                     // -1 when none
-int Caret(HWND list);
 HFONT FontOf(HWND window);
 
 // ---------------------------------------------------------------- the user
@@ -307,7 +293,6 @@ void PressEnter();
 void EnterDown();
 void EnterUp();
 void HoldEnter(DWORD ms);  // down now, up ms later
-bool EnterIsDown();
 // Any other key as key messages to the active window (no key state).
 void PressKey(int virtualKey);
 
@@ -345,8 +330,7 @@ struct MessageBoxInfo {
 };
 std::vector<MessageBoxInfo> MessageBoxes();      // every box so far, oldest first
 std::vector<MessageBoxInfo> OpenMessageBoxes();  // innermost last
-HWND MessageBoxOkButton(HWND box);
-bool ClickMessageBoxOk(HWND box = 0);  // 0: the innermost open box
+bool ClickMessageBoxOk(HWND box = 0);            // 0: the innermost open box
 
 // ---------------------------------------------------------------- menus
 struct MenuItem {
@@ -510,18 +494,44 @@ struct ExpectedCall {
     std::vector<ExpectedArg> args;  // only these are compared
     unsigned flags = 0;
 };
+// What a comparison of calls found: whether they match, and its report (each
+// step on a difference), which a failed check prints.
+class MatchResult {
+  public:
+    MatchResult(bool matched, std::string report) : matched_(matched), report_(std::move(report)) {}
+    explicit operator bool() const { return matched_; }
+    const std::string& Report() const { return report_; }
+    // Becomes a test framework's assertion result (one made from a bool that
+    // takes a message by <<, as GoogleTest's AssertionResult), so that
+    // EXPECT_TRUE(sim::MatchCalls(...)) prints the report, while the
+    // simulated desktop itself needs no test framework.
+    template <typename Result,
+              typename = std::enable_if_t<!std::is_same_v<Result, bool> &&
+                                          std::is_constructible_v<Result, bool>>,
+              typename = decltype(std::declval<Result&>() << std::declval<const std::string&>())>
+    operator Result() const {
+        Result result(matched_);
+        result << report_;
+        return result;
+    }
+
+  private:
+    bool matched_;
+    std::string report_;
+};
+
 // Compares the record, limited to calls of the given names (all when empty),
 // with the table, step by step: each actual call must match the next
 // expected entry; an optional entry that does not match is skipped. On a
 // difference the message lists expected against actual for every step.
-::testing::AssertionResult MatchCalls(const std::vector<ExpectedCall>& expected,
-                                      const std::vector<std::string>& names = {});
+MatchResult MatchCalls(const std::vector<ExpectedCall>& expected,
+                       const std::vector<std::string>& names = {});
 // The same against a list the test chose.
-::testing::AssertionResult MatchCallList(const std::vector<Call>& actual,
-                                         const std::vector<ExpectedCall>& expected);
+MatchResult MatchCallList(const std::vector<Call>& actual,
+                          const std::vector<ExpectedCall>& expected);
 // Looser: the expected calls appear in this order, other calls in between allowed.
-::testing::AssertionResult ContainsCallsInOrder(const std::vector<ExpectedCall>& expected,
-                                                const std::vector<std::string>& names = {});
+MatchResult ContainsCallsInOrder(const std::vector<ExpectedCall>& expected,
+                                 const std::vector<std::string>& names = {});
 
 // ---------------------------------------------------------------- failures
 // Calls nth .. nth + count - 1 (counted from now, 1-based) of the named

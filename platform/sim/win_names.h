@@ -29,21 +29,15 @@ constexpr WORD STN_CLICKED = 0;
 
 // Messages.
 constexpr UINT WM_NULL = 0x0000;
-constexpr UINT WM_MOVE = 0x0003;
-constexpr UINT WM_SIZE = 0x0005;
 constexpr UINT WM_ACTIVATE = 0x0006;
-constexpr UINT WM_SETFOCUS = 0x0007;
-constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_ENABLE = 0x000A;
 constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_GETTEXTLENGTH = 0x000E;
-constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
-constexpr UINT WM_GETICON = 0x007F;
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -73,7 +67,6 @@ constexpr WORD BN_DOUBLECLICKED = 5;
 constexpr WORD STN_DBLCLK = 1;
 
 // List boxes.
-constexpr UINT LB_SETSEL = 0x0185;
 constexpr UINT LB_SETCURSEL = 0x0186;
 constexpr UINT LB_GETCURSEL = 0x0188;
 constexpr UINT LB_GETCOUNT = 0x018B;
@@ -95,11 +88,8 @@ constexpr WORD CBN_SELENDOK = 9;
 
 // Window styles.
 constexpr DWORD WS_POPUP = 0x80000000;
-constexpr DWORD WS_MINIMIZE = 0x20000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
 constexpr DWORD WS_GROUP = 0x00020000;
-constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
-constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 constexpr DWORD BS_CHECKBOX = 0x0002;
@@ -111,14 +101,7 @@ constexpr DWORD LBS_SORT = 0x0002;
 constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
 constexpr DWORD CBS_SORT = 0x0100;
 
-// Window data (GetWindowLongA).
-constexpr int GWL_USERDATA = -21;
-constexpr int GWL_EXSTYLE = -20;
-constexpr int GWL_STYLE = -16;
-constexpr int GWL_ID = -12;
-
 // ShowWindow commands.
-constexpr int SW_SHOWMINIMIZED = 2;
 constexpr int SW_MINIMIZE = 6;
 constexpr int SW_RESTORE = 9;
 
@@ -127,7 +110,7 @@ constexpr HWND HWND_NOTOPMOST = static_cast<HWND>(-2);
 constexpr UINT SWP_NOZORDER = 0x0004;
 constexpr UINT SWP_NOACTIVATE = 0x0010;
 
-// PostMessageA to every top-level window.
+// PostMessageA to every top-level window (not modelled: it fails loudly).
 constexpr HWND HWND_BROADCAST = 0xFFFF;
 
 // Timers: a shorter period is taken as this one.

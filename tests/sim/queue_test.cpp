@@ -215,6 +215,9 @@ TEST_F(QueueTest, ARunawayLoopFailsLoudly) {
 // What the program never asks for is not modelled, and asking for it stops the
 // test rather than giving an answer the real system would not give.
 TEST_F(QueueTest, WhatTheDesktopDoesNotModelFailsLoudly) {
+    // Win32's GWL_STYLE and SW_SHOWMINIMIZED, which no name of the desktop gives.
+    constexpr int kStyleIndex = -16;
+    constexpr int kShowMinimized = 2;
     const HWND w = MakeTop();
     const HWND sortedList = MakeChild(w, "LISTBOX", 1, LBS_SORT);
     const HWND sortedCombo = MakeChild(w, "COMBOBOX", 2, CBS_DROPDOWNLIST | CBS_SORT);
@@ -253,6 +256,20 @@ TEST_F(QueueTest, WhatTheDesktopDoesNotModelFailsLoudly) {
              Shell_NotifyIconA(NIM_MODIFY, &icon);
          },
          "not modelled"},
+        {"a thread timer", [] { SetTimer(0, 1, 10, nullptr); }, "thread timers"},
+        {"a post to every window", [] { PostMessageA(HWND_BROADCAST, WM_USER, 0, 0); },
+         "broadcast"},
+        {"a window's style by SetWindowLongA",
+         [w] { SetWindowLongA(w, kStyleIndex, static_cast<LONG_PTR>(kTopStyle)); },
+         "GWL_WNDPROC only"},
+        {"a three-state button",
+         [w] {
+             const HWND button = MakeChild(w, "BUTTON", 3, BS_AUTO3STATE);
+             Send(button, BM_GETCHECK);
+         },
+         "three-state"},
+        {"a window shown minimized", [w] { ShowWindow(w, kShowMinimized); },
+         "ShowWindow is modelled for"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,9 +1,12 @@
-// Menus, graphics objects, device contexts, icons and the notification area.
-// (The user's input is in input.cpp.)
+// Menus, graphics objects, device contexts, icons and the notification area,
+// then the entry points of platform/win32/win32_resources.cpp's area. (The
+// user's input is in input.cpp.)
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "platform/sim/desktop.h"
 
@@ -584,3 +587,380 @@ void RestartTaskbar() {
 }
 
 }  // namespace sim
+
+// ---------------------------------------------------------------- namespace win
+// The entry points of this area, as platform/win32/win32_resources.cpp has them:
+// each records the program's call, then does the work.
+using namespace sim::detail;
+
+namespace win {
+
+const Failure<HMENU> kCreateMenuFailure{"CreateMenu", 0};
+HMENU CreateMenu() {
+    FailableCall call(kCreateMenuFailure);
+    if (call.Failed()) return call.Failure();
+    return call.Return(CreateMenuImpl(false));
+}
+
+const Failure<HMENU> kCreatePopupMenuFailure{"CreatePopupMenu", 0};
+HMENU CreatePopupMenu() {
+    FailableCall call(kCreatePopupMenuFailure);
+    if (call.Failed()) return call.Failure();
+    return call.Return(CreateMenuImpl(true));
+}
+
+const Failure<BOOL> kInsertMenuItemAFailure{"InsertMenuItemA", FALSE};
+BOOL InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA* info) {
+    FailableCall call(kInsertMenuItemAFailure);
+    call.Int("menu", H(menu)).Int("item", item).Int("byPosition", byPosition);
+    if (info) {
+        call.Int("info.cbSize", info->cbSize)
+            .Int("info.fMask", info->fMask)
+            .Int("info.fType", info->fType)
+            .Int("info.fState", info->fState)
+            .Int("info.wID", info->wID)
+            .Int("info.hSubMenu", H(info->hSubMenu))
+            .Int("info.hbmpChecked", H(info->hbmpChecked))
+            .Int("info.hbmpUnchecked", H(info->hbmpUnchecked))
+            .Int("info.dwItemData", static_cast<std::int64_t>(info->dwItemData))
+            .Text("info.dwTypeData", info->dwTypeData)
+            .Int("info.cch", info->cch);
+    } else {
+        call.Int("info", 0);
+    }
+    if (call.Failed()) return call.Failure();
+    return call.Return(InsertMenuItemImpl(menu, item, byPosition, info));
+}
+
+const Failure<BOOL> kSetMenuFailure{"SetMenu", FALSE};
+BOOL SetMenu(HWND window, HMENU menu) {
+    FailableCall call(kSetMenuFailure);
+    call.Int("window", H(window)).Int("menu", H(menu));
+    if (call.Failed()) return call.Failure();
+    return call.Return(SetMenuImpl(window, menu));
+}
+
+const Failure<BOOL> kDestroyMenuFailure{"DestroyMenu", FALSE};
+BOOL DestroyMenu(HMENU menu) {
+    FailableCall call(kDestroyMenuFailure);
+    call.Int("menu", H(menu));
+    if (call.Failed()) return call.Failure();
+    return call.Return(DestroyMenuImpl(menu));
+}
+
+const Failure<HICON> kLoadIconAFailure{"LoadIconA", 0};
+HICON LoadIconA(HINSTANCE instance, const char* name) {
+    FailableCall call(kLoadIconAFailure);
+    call.Int("instance", H(instance)).Name("name", name);
+    if (call.Failed()) return call.Failure();
+    return call.Return(LoadSharedImpl(instance, name, GdiKind::Icon));
+}
+
+const Failure<HICON> kLoadImageAFailure{"LoadImageA", 0};
+HICON LoadImageA(HINSTANCE instance, const char* name, UINT type, int width, int height,
+                 UINT flags) {
+    FailableCall call(kLoadImageAFailure);
+    call.Int("instance", H(instance))
+        .Name("name", name)
+        .Int("type", type)
+        .Int("width", width)
+        .Int("height", height)
+        .Int("flags", flags);
+    if (call.Failed()) return call.Failure();
+    return call.Return(LoadImageImpl(instance, name, type, width, height, flags));
+}
+
+const Failure<BOOL> kDestroyIconFailure{"DestroyIcon", FALSE};
+BOOL DestroyIcon(HICON icon) {
+    FailableCall call(kDestroyIconFailure);
+    call.Int("icon", H(icon));
+    if (call.Failed()) return call.Failure();
+    return call.Return(DestroyIconImpl(icon));
+}
+
+const Failure<HCURSOR> kLoadCursorAFailure{"LoadCursorA", 0};
+HCURSOR LoadCursorA(HINSTANCE instance, const char* name) {
+    FailableCall call(kLoadCursorAFailure);
+    call.Int("instance", H(instance)).Name("name", name);
+    if (call.Failed()) return call.Failure();
+    return call.Return(LoadSharedImpl(instance, name, GdiKind::Cursor));
+}
+
+const Failure<HBITMAP> kLoadBitmapAFailure{"LoadBitmapA", 0};
+HBITMAP LoadBitmapA(HINSTANCE instance, const char* name) {
+    FailableCall call(kLoadBitmapAFailure);
+    call.Int("instance", H(instance)).Name("name", name);
+    if (call.Failed()) return call.Failure();
+    return call.Return(LoadBitmapImpl(instance, name));
+}
+
+DWORD GetSysColor(int index) {
+    ApiCall call("GetSysColor");
+    call.Int("index", index);
+    return call.Return<DWORD>(index == COLOR_BTNFACE ? sim::kButtonFaceColor : 0);
+}
+
+const Failure<HDC> kBeginPaintFailure{"BeginPaint", 0};
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+    FailableCall call(kBeginPaintFailure);
+    call.Int("window", H(window));
+    if (call.Failed()) return call.Failure();
+    return call.Return(BeginPaintImpl(window, paint));
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+    ApiCall call("EndPaint");
+    call.Int("window", H(window)).Int("paint.hdc", paint ? H(paint->hdc) : 0);
+    return call.Return(EndPaintImpl(window, paint));
+}
+
+const Failure<HDC> kGetDCFailure{"GetDC", 0};
+HDC GetDC(HWND window) {
+    FailableCall call(kGetDCFailure);
+    call.Int("window", H(window));
+    if (call.Failed()) return call.Failure();
+    return call.Return(GetDCImpl(window));
+}
+
+const Failure<int> kReleaseDCFailure{"ReleaseDC", 0};
+int ReleaseDC(HWND window, HDC dc) {
+    FailableCall call(kReleaseDCFailure);
+    call.Int("window", H(window)).Int("dc", H(dc));
+    if (call.Failed()) return call.Failure();
+    return call.Return(ReleaseDCImpl(window, dc));
+}
+
+int lstrcmpA(const char* first, const char* second) {
+    ApiCall call("lstrcmpA");
+    call.Text("first", first).Text("second", second);
+    if (!first || !second) return call.Return(first == second ? 0 : (first ? 1 : -1));
+    if (std::strcmp(first, second) == 0) return call.Return(0);
+    // A word sort as the user's locale gives it: case matters last.
+    int folded = 0;
+    for (std::size_t i = 0;; ++i) {
+        int a = std::tolower(static_cast<unsigned char>(first[i]));
+        int b = std::tolower(static_cast<unsigned char>(second[i]));
+        if (a != b) {
+            folded = a < b ? -1 : 1;
+            break;
+        }
+        if (a == 0) break;
+    }
+    if (folded) return call.Return(folded);
+    return call.Return(std::strcmp(first, second) > 0 ? -1 : 1);  // lower case first
+}
+
+// Arithmetic only, as KERNEL32's: not one of the calls the record keeps.
+int MulDiv(int number, int numerator, int denominator) {
+    if (denominator == 0) return -1;
+    const std::int64_t product = static_cast<std::int64_t>(number) * numerator;
+    const std::int64_t half = std::abs(static_cast<std::int64_t>(denominator)) / 2;
+    // Half the divisor the product's way, then a division that truncates:
+    // rounded half away from zero.
+    const std::int64_t result = (product + (product < 0 ? -half : half)) / denominator;
+    if (result > std::numeric_limits<int>::max() || result < std::numeric_limits<int>::min())
+        return -1;
+    return static_cast<int>(result);
+}
+
+const Failure<HINSTANCE> kGetModuleHandleAFailure{"GetModuleHandleA", 0};
+HINSTANCE GetModuleHandleA(const char* moduleName) {
+    FailableCall call(kGetModuleHandleAFailure);
+    call.Text("moduleName", moduleName);
+    if (call.Failed()) return call.Failure();
+    return call.Return<HINSTANCE>(moduleName ? 0 : sim::kModuleInstance);
+}
+
+LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter) {
+    ApiCall call("SetUnhandledExceptionFilter");
+    call.Int("filter", P(reinterpret_cast<const void*>(filter)));
+    const LPTOP_LEVEL_EXCEPTION_FILTER previous = D().exceptionFilter;
+    D().exceptionFilter = filter;
+    return previous;
+}
+
+void ExitProcess(UINT exitCode) {
+    {
+        ApiCall call("ExitProcess");
+        call.Int("exitCode", exitCode);
+    }
+    D().exitCode = exitCode;
+    throw sim::ProcessExit{exitCode};
+}
+
+const Failure<HFONT> kCreateFontAFailure{"CreateFontA", 0};
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* faceName) {
+    FailableCall call(kCreateFontAFailure);
+    call.Int("height", height).Int("width", width).Int("escapement", escapement);
+    call.Int("orientation", orientation).Int("weight", weight).Int("italic", italic);
+    call.Int("underline", underline).Int("strikeOut", strikeOut).Int("charSet", charSet);
+    call.Int("outPrecision", outPrecision).Int("clipPrecision", clipPrecision);
+    call.Int("quality", quality).Int("pitchAndFamily", pitchAndFamily).Text("faceName", faceName);
+    if (call.Failed()) return call.Failure();
+    sim::FontRecord f;
+    f.height = height;
+    f.width = width;
+    f.escapement = escapement;
+    f.orientation = orientation;
+    f.weight = weight;
+    f.italic = italic;
+    f.underline = underline;
+    f.strikeOut = strikeOut;
+    f.charSet = charSet;
+    f.outPrecision = outPrecision;
+    f.clipPrecision = clipPrecision;
+    f.quality = quality;
+    f.pitchAndFamily = pitchAndFamily;
+    f.faceName = faceName ? faceName : "";
+    return call.Return(CreateFontImpl(f));
+}
+
+const Failure<HBRUSH> kCreateSolidBrushFailure{"CreateSolidBrush", 0};
+HBRUSH CreateSolidBrush(COLORREF color) {
+    FailableCall call(kCreateSolidBrushFailure);
+    call.Int("color", color);
+    if (call.Failed()) return call.Failure();
+    return call.Return(CreateSolidBrushImpl(color));
+}
+
+const Failure<BOOL> kDeleteObjectFailure{"DeleteObject", FALSE};
+BOOL DeleteObject(HGDIOBJ object) {
+    FailableCall call(kDeleteObjectFailure);
+    call.Int("object", H(object));
+    if (call.Failed()) return call.Failure();
+    return call.Return(DeleteObjectImpl(object));
+}
+
+const Failure<HDC> kCreateCompatibleDCFailure{"CreateCompatibleDC", 0};
+HDC CreateCompatibleDC(HDC dc) {
+    FailableCall call(kCreateCompatibleDCFailure);
+    call.Int("dc", H(dc));
+    if (call.Failed()) return call.Failure();
+    return call.Return(CreateCompatibleDCImpl(dc));
+}
+
+const Failure<HGDIOBJ> kSelectObjectFailure{"SelectObject", 0};
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    FailableCall call(kSelectObjectFailure);
+    call.Int("dc", H(dc)).Int("object", H(object));
+    if (call.Failed()) return call.Failure();
+    return call.Return(SelectObjectImpl(dc, object));
+}
+
+const Failure<BOOL> kBitBltFailure{"BitBlt", FALSE};
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+            DWORD rop) {
+    FailableCall call(kBitBltFailure);
+    call.Int("target", H(target)).Int("x", x).Int("y", y).Int("width", width);
+    call.Int("height", height).Int("source", H(source)).Int("sourceX", sourceX);
+    call.Int("sourceY", sourceY).Int("rop", rop);
+    if (call.Failed()) return call.Failure();
+    return call.Return(BitBltImpl(target, x, y, width, height, source, sourceX, sourceY, rop));
+}
+
+const Failure<BOOL> kStretchBltFailure{"StretchBlt", FALSE};
+BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
+                int sourceY, int sourceWidth, int sourceHeight, DWORD rop) {
+    FailableCall call(kStretchBltFailure);
+    call.Int("target", H(target)).Int("x", x).Int("y", y).Int("width", width);
+    call.Int("height", height).Int("source", H(source)).Int("sourceX", sourceX);
+    call.Int("sourceY", sourceY).Int("sourceWidth", sourceWidth);
+    call.Int("sourceHeight", sourceHeight).Int("rop", rop);
+    if (call.Failed()) return call.Failure();
+    return call.Return(StretchBltImpl(target, x, y, width, height, source, sourceX, sourceY,
+                                      sourceWidth, sourceHeight, rop));
+}
+
+const Failure<int> kSetStretchBltModeFailure{"SetStretchBltMode", 0};
+int SetStretchBltMode(HDC dc, int mode) {
+    FailableCall call(kSetStretchBltModeFailure);
+    call.Int("dc", H(dc)).Int("mode", mode);
+    if (call.Failed()) return call.Failure();
+    return call.Return(SetStretchBltModeImpl(dc, mode));
+}
+
+const Failure<BOOL> kSetBrushOrgExFailure{"SetBrushOrgEx", FALSE};
+BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous) {
+    FailableCall call(kSetBrushOrgExFailure);
+    call.Int("dc", H(dc)).Int("x", x).Int("y", y).Int("previous", previous ? 1 : 0);
+    if (call.Failed()) return call.Failure();
+    return call.Return(SetBrushOrgExImpl(dc, x, y, previous));
+}
+
+const Failure<int> kGetDeviceCapsFailure{"GetDeviceCaps", 0};
+int GetDeviceCaps(HDC dc, int index) {
+    FailableCall call(kGetDeviceCapsFailure);
+    call.Int("dc", H(dc)).Int("index", index);
+    if (call.Failed()) return call.Failure();
+    return call.Return(GetDeviceCapsImpl(dc, index));
+}
+
+const Failure<BOOL> kGetTextExtentPoint32AFailure{"GetTextExtentPoint32A", FALSE};
+BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size) {
+    FailableCall call(kGetTextExtentPoint32AFailure);
+    call.Int("dc", H(dc)).Bytes("text", text && count > 0 ? std::string(text, count) : "");
+    call.Int("count", count);
+    if (call.Failed()) return call.Failure();
+    const BOOL measured = GetTextExtentImpl(dc, text, count, size);
+    if (measured) call.Int("out.cx", size->cx).Int("out.cy", size->cy);
+    return call.Return(measured);
+}
+
+const Failure<BOOL> kDeleteDCFailure{"DeleteDC", FALSE};
+BOOL DeleteDC(HDC dc) {
+    FailableCall call(kDeleteDCFailure);
+    call.Int("dc", H(dc));
+    if (call.Failed()) return call.Failure();
+    return call.Return(DeleteDCImpl(dc));
+}
+
+const Failure<BOOL> kShellNotifyIconAFailure{"Shell_NotifyIconA", FALSE};
+BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data) {
+    FailableCall call(kShellNotifyIconAFailure);
+    call.Int("message", message);
+    if (data) {
+        std::size_t tipLength = strnlen(data->szTip, sizeof data->szTip);
+        bool tailZero = true;
+        for (std::size_t i = tipLength; i < sizeof data->szTip; ++i) {
+            if (data->szTip[i] != 0) tailZero = false;
+        }
+        call.Int("data.cbSize", data->cbSize)
+            .Int("data.hWnd", H(data->hWnd))
+            .Int("data.uID", data->uID)
+            .Int("data.uFlags", data->uFlags)
+            .Int("data.uCallbackMessage", data->uCallbackMessage)
+            .Int("data.hIcon", H(data->hIcon))
+            .Bytes("data.szTip", std::string(data->szTip, tipLength))
+            .Int("data.szTipTailZero", tailZero ? 1 : 0);
+    } else {
+        call.Int("data", 0);
+    }
+    if (call.Failed()) return call.Failure();
+    return call.Return(ShellNotifyImpl(message, data));
+}
+
+// The shell's "file not found".
+const Failure<HINSTANCE> kShellExecuteAFailure{"ShellExecuteA", 2};
+HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file, const char* parameters,
+                        const char* directory, int showCommand) {
+    FailableCall call(kShellExecuteAFailure);
+    call.Int("owner", H(owner)).Text("operation", operation).Text("file", file);
+    call.Text("parameters", parameters)
+        .Text("directory", directory)
+        .Int("showCommand", showCommand);
+    constexpr HINSTANCE kStarted = 42;
+    if (call.Failed()) return call.Failure();
+    sim::ShellExecution e;
+    e.owner = owner;
+    if (operation) e.operation = operation;
+    if (file) e.file = file;
+    if (parameters) e.parameters = parameters;
+    if (directory) e.directory = directory;
+    e.showCommand = showCommand;
+    D().shellExecutions.push_back(e);
+    return call.Return(kStarted);
+}
+
+}  // namespace win

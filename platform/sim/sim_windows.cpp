@@ -1,7 +1,11 @@
 // Windows of the simulated desktop: creation, destruction, placement,
-// visibility, activation, texts and the default window procedure.
+// visibility, activation, texts and the default window procedure; then the
+// entry points of platform/win32/win32_windows.cpp's area (windows, classes,
+// messages, timers), whose queue and controls are queue.cpp's and
+// controls.cpp's.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/sim/desktop.h"
@@ -205,19 +209,13 @@ bool IsBuiltinProc(WNDPROC proc) {
 LRESULT CallProc(WindowRec* w, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC proc = w->proc;
     if (!proc) return 0;
-    Desktop& d = D();
     struct Nested {
         Nested() { ++D().procDepth; }
         ~Nested() { --D().procDepth; }
     } nested;
     if (IsBuiltinProc(proc)) return proc(w->handle, message, wParam, lParam);
     // The program's own procedure: whatever it calls is the program's call.
-    int saved = d.depth;
-    d.depth = 0;
-    struct Restore {
-        int saved;
-        ~Restore() { D().depth = saved; }
-    } restore{saved};
+    CallerScope scope(Caller::kProgram);
     return proc(w->handle, message, wParam, lParam);
 }
 
@@ -388,6 +386,10 @@ HWND CreateWindowImpl(DWORD exStyle, const char* className, const char* windowNa
     if (parent && !parentRec) return 0;
     if ((style & WS_CHILD) && !parentRec) return 0;  // a child needs a parent
     if (!(style & WS_CHILD) && menu && !foreign && !MenuAlive(menu)) return 0;
+    if (crec->record.proc == ButtonProc &&
+        ((style & BS_TYPEMASK) == BS_3STATE || (style & BS_TYPEMASK) == BS_AUTO3STATE)) {
+        throw Error("three-state buttons (BS_3STATE, BS_AUTO3STATE) are not modelled");
+    }
 
     Handle h;
     if (chosenHandle) {
@@ -581,8 +583,7 @@ BOOL ShowNow(HWND window, int command) {
             // the next window, as Wine does.
             if (top) ActivateAnother(window, (w->style & WS_POPUP) != 0);
             return was;
-        case SW_MINIMIZE:
-        case SW_SHOWMINIMIZED: {
+        case SW_MINIMIZE: {
             bool change = !w->visible;
             if (change && !w->foreign) Send(window, WM_SHOWWINDOW, TRUE, 0);
             if (!Win(window)) return was;
@@ -593,14 +594,12 @@ BOOL ShowNow(HWND window, int command) {
             if (!w->foreign && (change || !wasMin)) SendPosChange(w, 0, SWP_NOZORDER);
             // SW_MINIMIZE activates the next top-level window in the z-order, as
             // Microsoft documents it (Wine leaves the minimized window active).
-            if (top && command == SW_MINIMIZE) ActivateAnother(window, false);
-            if (top && command == SW_SHOWMINIMIZED) Activate(window);
+            if (top) ActivateAnother(window, false);
             return was;
         }
         case SW_SHOWNORMAL:
         case SW_RESTORE:
-        case SW_SHOW:
-        default: {
+        case SW_SHOW: {
             bool restore = (command == SW_SHOWNORMAL || command == SW_RESTORE) && w->minimized;
             bool change = !w->visible;
             if (change && !w->foreign) Send(window, WM_SHOWWINDOW, TRUE, 0);
@@ -621,6 +620,10 @@ BOOL ShowNow(HWND window, int command) {
             }
             return was;
         }
+        default:
+            throw Error(
+                "ShowWindow is modelled for SW_HIDE, SW_SHOWNORMAL, SW_SHOW, SW_MINIMIZE "
+                "and SW_RESTORE only");
     }
 }
 
@@ -766,8 +769,6 @@ LRESULT DefProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return static_cast<LRESULT>(old);
         }
-        case WM_GETICON:
-            return static_cast<LRESULT>(wParam == ICON_BIG ? w->bigIcon : w->smallIcon);
         case WM_PAINT:
             w->needsPaint = false;  // validated, as BeginPaint and EndPaint would
             return 0;
@@ -907,7 +908,7 @@ HWND AddForeignWindow(const ForeignWindowInfo& info) {
     }
     HWND h;
     {
-        InternalScope scope;
+        CallerScope scope(Caller::kTest);
         h = CreateWindowImpl(ex, info.className.c_str(), info.title.c_str(), style, info.rect.left,
                              info.rect.top, info.rect.right - info.rect.left,
                              info.rect.bottom - info.rect.top, info.parent,
@@ -923,15 +924,13 @@ HWND AddForeignWindow(const ForeignWindowInfo& info) {
 
 void SetForeignVisible(HWND window, bool visible) {
     KnownForeign(window);
-    InternalScope scope;
+    CallerScope scope(Caller::kTest);
     ShowWindowImpl(window, visible ? SW_SHOW : SW_HIDE);
 }
 
-void SetForeignTitle(HWND window, const std::string& title) { KnownForeign(window)->title = title; }
-
 void DestroyForeign(HWND window) {
     KnownForeign(window);
-    InternalScope scope;
+    CallerScope scope(Caller::kTest);
     DestroyWindowImpl(window);
 }
 
@@ -951,8 +950,436 @@ std::vector<std::string> Entries(HWND listOrCombo) { return Known(listOrCombo)->
 
 int Selection(HWND listOrCombo) { return Known(listOrCombo)->selection; }
 
-int Caret(HWND list) { return Known(list)->caret; }
-
 HFONT FontOf(HWND window) { return Known(window)->font; }
 
 }  // namespace sim
+
+// ---------------------------------------------------------------- namespace win
+// The entry points of this area, as platform/win32/win32_windows.cpp has them:
+// each records the program's call, then does the work.
+using namespace sim::detail;
+
+namespace win {
+
+namespace {
+
+// Messages whose lParam carries a text, recorded as its bytes too.
+bool TextInLParam(UINT message) {
+    return message == WM_SETTEXT || message == LB_ADDSTRING || message == CB_ADDSTRING;
+}
+
+// Messages that write a text into the caller's buffer in lParam.
+bool TextOutLParam(UINT message) {
+    return message == LB_GETTEXT || message == CB_GETLBTEXT || message == WM_GETTEXT;
+}
+
+void RecordMessage(ApiCall& call, UINT message, WPARAM wParam, LPARAM lParam) {
+    call.Int("message", message)
+        .Int("wParam", static_cast<std::int64_t>(wParam))
+        .Int("lParam", lParam);
+    if (TextInLParam(message)) call.Text("text", reinterpret_cast<const char*>(lParam));
+}
+
+void RecordOutText(ApiCall& call, UINT message, LPARAM lParam, LRESULT result) {
+    if (TextOutLParam(message) && lParam && result >= 0) {
+        call.OutText("out.text", reinterpret_cast<const char*>(lParam));
+    }
+}
+
+void RecordMsg(ApiCall& call, const MSG* m) {
+    if (!m) {
+        call.Int("msg", 0);
+        return;
+    }
+    call.Int("msg.hwnd", H(m->hwnd))
+        .Int("msg.message", m->message)
+        .Int("msg.wParam", static_cast<std::int64_t>(m->wParam))
+        .Int("msg.lParam", m->lParam);
+}
+
+}  // namespace
+
+const Failure<BOOL> kGetCursorPosFailure{"GetCursorPos", FALSE};
+BOOL GetCursorPos(POINT* point) {
+    FailableCall call(kGetCursorPosFailure);
+    if (call.Failed() || !point) return call.Failure();
+    *point = D().cursor;
+    call.Out("out.x", point->x);
+    call.Out("out.y", point->y);
+    return call.Return(TRUE);
+}
+
+HWND WindowFromPoint(POINT point) {
+    ApiCall call("WindowFromPoint");
+    call.Int("x", point.x).Int("y", point.y);
+    auto contains = [&](const RECT& r) {
+        return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+    };
+    for (HWND h : D().zorder) {
+        WindowRec* w = Win(h);
+        if (!w || !w->visible || w->minimized || !contains(ScreenRect(w))) continue;
+        return call.Return(HitWindow(w, point)->handle);
+    }
+    return call.Return<HWND>(0);
+}
+
+const Failure<int> kGetWindowTextLengthAFailure{"GetWindowTextLengthA", 0};
+int GetWindowTextLengthA(HWND window) {
+    FailableCall call(kGetWindowTextLengthAFailure);
+    call.Int("window", H(window));
+    if (call.Failed()) return call.Failure();
+    WindowRec* w = Win(window);
+    if (!w) return call.Return(0);
+    if (w->foreign) return call.Return(GetTextLength(w));
+    int n = static_cast<int>(Send(window, WM_GETTEXTLENGTH, 0, 0));
+    if (WindowRec* again = Win(window); again && again->titleAfterLength) {
+        again->title = *again->titleAfterLength;
+        again->titleAfterLength.reset();
+    }
+    return call.Return(n);
+}
+
+const Failure<int> kGetWindowTextAFailure{"GetWindowTextA", 0};
+int GetWindowTextA(HWND window, char* buffer, int size) {
+    FailableCall call(kGetWindowTextAFailure);
+    call.Int("window", H(window)).Int("size", size);
+    if (buffer && size > 0) buffer[0] = '\0';
+    if (call.Failed()) return call.Failure();
+    WindowRec* w = Win(window);
+    if (!w || !buffer || size <= 0) return call.Return(0);
+    int n = w->foreign ? GetText(w, buffer, size)
+                       : static_cast<int>(Send(window, WM_GETTEXT, static_cast<WPARAM>(size),
+                                               reinterpret_cast<LPARAM>(buffer)));
+    call.OutText("out.text", buffer);
+    return call.Return(n);
+}
+
+SHORT GetAsyncKeyState(int key) {
+    ApiCall call("GetAsyncKeyState");
+    call.Int("key", key);
+    if (key != VK_RETURN) return call.Return<SHORT>(0);
+    Desktop& d = D();
+    int state = (d.enterDown ? 0x8000 : 0) | (d.enterPressed ? 1 : 0);
+    d.enterPressed = false;  // the query starts the pressed-since bit afresh
+    return call.Return(static_cast<SHORT>(state));
+}
+
+const Failure<LRESULT> kSendDlgItemMessageAFailure{"SendDlgItemMessageA", 0};
+LRESULT SendDlgItemMessageA(HWND window, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+    FailableCall call(kSendDlgItemMessageAFailure);
+    call.Int("window", H(window)).Int("id", id);
+    RecordMessage(call, message, wParam, lParam);
+    if (call.Failed()) return call.Failure();
+    HWND control = GetDlgItemImpl(window, id);
+    if (!control) return call.Return<LRESULT>(0);
+    LRESULT r = Send(control, message, wParam, lParam);
+    RecordOutText(call, message, lParam, r);
+    return call.Return(r);
+}
+
+const Failure<int> kGetSystemMetricsFailure{"GetSystemMetrics", 0};
+int GetSystemMetrics(int index) {
+    FailableCall call(kGetSystemMetricsFailure);
+    call.Int("index", index);
+    if (call.Failed()) return call.Failure();
+    if (index == SM_CXSCREEN) return call.Return(D().screenWidth);
+    if (index == SM_CYSCREEN) return call.Return(D().screenHeight);
+    if (index == SM_CXSMICON || index == SM_CYSMICON) return call.Return(D().dpi->smallIconSide);
+    return call.Return(0);
+}
+
+const Failure<BOOL> kSystemParametersInfoAFailure{"SystemParametersInfoA", FALSE};
+BOOL SystemParametersInfoA(UINT action, UINT param, void* data, UINT winIni) {
+    FailableCall call(kSystemParametersInfoAFailure);
+    call.Int("action", action).Int("param", param).Int("winIni", winIni);
+    if (call.Failed()) return call.Failure();
+    if (action != SPI_GETWORKAREA) {
+        throw sim::Error("SystemParametersInfoA is modelled for SPI_GETWORKAREA only");
+    }
+    if (!data) return call.Return(FALSE);
+    const Desktop& d = D();
+    const RECT area = d.workArea.value_or(
+        RECT{0, 0, d.screenWidth, std::max(0, d.screenHeight - sim::kTaskbarHeight)});
+    *static_cast<RECT*>(data) = area;
+    call.Out("out.left", area.left);
+    call.Out("out.top", area.top);
+    call.Out("out.right", area.right);
+    call.Out("out.bottom", area.bottom);
+    return call.Return(TRUE);
+}
+
+const Failure<BOOL> kGetWindowRectFailure{"GetWindowRect", FALSE};
+BOOL GetWindowRect(HWND window, RECT* rect) {
+    FailableCall call(kGetWindowRectFailure);
+    call.Int("window", H(window));
+    if (call.Failed()) return call.Failure();
+    WindowRec* w = Win(window);
+    if (!w || !rect) return call.Return(FALSE);
+    if (w->minimized && !(w->style & WS_CHILD)) {
+        *rect = RECT{sim::kMinimizedX, sim::kMinimizedY, sim::kMinimizedX + sim::kMinimizedWidth,
+                     sim::kMinimizedY + sim::kMinimizedHeight};
+    } else {
+        *rect = ScreenRect(w);
+    }
+    call.Out("out.left", rect->left);
+    call.Out("out.top", rect->top);
+    call.Out("out.right", rect->right);
+    call.Out("out.bottom", rect->bottom);
+    return call.Return(TRUE);
+}
+
+const Failure<BOOL> kSetWindowPosFailure{"SetWindowPos", FALSE};
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    FailableCall call(kSetWindowPosFailure);
+    call.Int("window", H(window)).Int("insertAfter", H(insertAfter)).Int("x", x).Int("y", y);
+    call.Int("cx", cx).Int("cy", cy).Int("flags", flags);
+    if (call.Failed()) return call.Failure();
+    return call.Return(SetWindowPosImpl(window, insertAfter, x, y, cx, cy, flags));
+}
+
+const Failure<BOOL> kGetMessageAFailure{"GetMessageA", -1};
+BOOL GetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
+    FailableCall call(kGetMessageAFailure);
+    call.Int("window", H(window)).Int("filterMin", filterMin).Int("filterMax", filterMax);
+    if (call.Failed()) return call.Failure();
+    BOOL r = GetMessageImpl(message, window, filterMin, filterMax);
+    RecordMsg(call, message);
+    return call.Return(r);
+}
+
+BOOL IsDialogMessageA(HWND dialog, MSG* message) {
+    ApiCall call("IsDialogMessageA");
+    call.Int("dialog", H(dialog));
+    RecordMsg(call, message);
+    return call.Return(IsDialogMessageImpl(dialog, message));
+}
+
+const Failure<UINT> kRegisterWindowMessageAFailure{"RegisterWindowMessageA", 0};
+UINT RegisterWindowMessageA(const char* name) {
+    FailableCall call(kRegisterWindowMessageAFailure);
+    call.Text("name", name);
+    if (call.Failed() || !name || !*name) return call.Failure();
+    return call.Return<UINT>(AddAtom(name));
+}
+
+BOOL ShowWindow(HWND window, int command) {
+    ApiCall call("ShowWindow");
+    call.Int("window", H(window)).Int("command", command);
+    call.Hook();
+    return call.Return(ShowWindowImpl(window, command));
+}
+
+const Failure<ATOM> kRegisterClassExAFailure{"RegisterClassExA", 0};
+ATOM RegisterClassExA(const WNDCLASSEXA* record) {
+    FailableCall call(kRegisterClassExAFailure);
+    if (!record) {
+        call.Int("wc", 0);
+        return call.Return<ATOM>(0);
+    }
+    call.Int("wc.cbSize", record->cbSize)
+        .Int("wc.style", record->style)
+        .Int("wc.lpfnWndProc", P(reinterpret_cast<const void*>(record->lpfnWndProc)))
+        .Int("wc.cbClsExtra", record->cbClsExtra)
+        .Int("wc.cbWndExtra", record->cbWndExtra)
+        .Int("wc.hInstance", H(record->hInstance))
+        .Int("wc.hIcon", H(record->hIcon))
+        .Int("wc.hCursor", H(record->hCursor))
+        .Int("wc.hbrBackground", H(record->hbrBackground))
+        .Name("wc.lpszMenuName", record->lpszMenuName)
+        .Name("wc.lpszClassName", record->lpszClassName)
+        .Int("wc.hIconSm", H(record->hIconSm));
+    if (call.Failed()) return call.Failure();
+    // Win32's size of the record, or this host's.
+    if (record->cbSize != 48 && record->cbSize != sizeof(WNDCLASSEXA)) return call.Return<ATOM>(0);
+    if (!record->lpszClassName || IS_INTRESOURCE(record->lpszClassName) || !record->lpfnWndProc)
+        return call.Return<ATOM>(0);
+    std::string key = Lower(record->lpszClassName);
+    for (const ClassRec& c : D().classes) {
+        if (!c.system && c.key == key) return call.Return<ATOM>(0);  // already registered
+    }
+    ClassRec c;
+    c.key = key;
+    sim::ClassRecord& r = c.record;
+    r.name = record->lpszClassName;
+    r.style = record->style;
+    r.proc = record->lpfnWndProc;
+    r.classExtra = record->cbClsExtra;
+    r.windowExtra = record->cbWndExtra;
+    r.instance = record->hInstance;
+    r.icon = record->hIcon;
+    r.cursor = record->hCursor;
+    r.background = record->hbrBackground;
+    r.menuNameNull = record->lpszMenuName == nullptr;
+    if (record->lpszMenuName && IS_INTRESOURCE(record->lpszMenuName)) {
+        r.menuNameId = static_cast<int>(reinterpret_cast<std::uintptr_t>(record->lpszMenuName));
+    } else if (record->lpszMenuName) {
+        r.menuName = record->lpszMenuName;
+    }
+    r.smallIcon = record->hIconSm;
+    r.atom = AddAtom(r.name);
+    D().classes.push_back(c);
+    return call.Return(r.atom);
+}
+
+const Failure<HWND> kCreateWindowExAFailure{"CreateWindowExA", 0};
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                     int x, int y, int width, int height, HWND parent, HMENU menu,
+                     HINSTANCE instance, void* param) {
+    FailableCall call(kCreateWindowExAFailure);
+    call.Int("exStyle", exStyle).Name("className", className).Text("windowName", windowName);
+    call.Int("style", style).Int("x", x).Int("y", y).Int("width", width).Int("height", height);
+    call.Int("parent", H(parent)).Int("menu", H(menu)).Int("instance", H(instance));
+    call.Int("param", P(param));
+    if (call.Failed()) return call.Failure();
+    return call.Return(CreateWindowImpl(exStyle, className, windowName, style, x, y, width, height,
+                                        parent, menu, instance, param, false, 0));
+}
+
+const Failure<BOOL> kDestroyWindowFailure{"DestroyWindow", FALSE};
+BOOL DestroyWindow(HWND window) {
+    FailableCall call(kDestroyWindowFailure);
+    call.Int("window", H(window));
+    if (call.Failed()) return call.Failure();
+    return call.Return(DestroyWindowImpl(window));
+}
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ApiCall call("DefWindowProcA");
+    call.Int("window", H(window));
+    RecordMessage(call, message, wParam, lParam);
+    return call.Return(DefProc(window, message, wParam, lParam));
+}
+
+const Failure<LONG_PTR> kSetWindowLongAFailure{"SetWindowLongA", 0};
+LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value) {
+    FailableCall call(kSetWindowLongAFailure);
+    call.Int("window", H(window)).Int("index", index).Int("value", value);
+    if (index != GWL_WNDPROC) throw sim::Error("SetWindowLongA is modelled for GWL_WNDPROC only");
+    if (call.Failed()) return call.Failure();
+    WindowRec* w = Win(window);
+    if (!w) return call.Return<LONG_PTR>(0);
+    // Only windows of the program's own classes run its procedures (as the
+    // real layer keeps it): a control's or another thread's window is left
+    // alone.
+    const ClassRec* c = FindClassRec(w->className);
+    if (w->foreign || !c || c->system) return call.Return<LONG_PTR>(0);
+    const LONG_PTR old = reinterpret_cast<LONG_PTR>(w->proc);
+    if (!value) return call.Return<LONG_PTR>(0);
+    w->proc = reinterpret_cast<WNDPROC>(value);
+    return call.Return(old);
+}
+
+const Failure<BOOL> kSetWindowTextAFailure{"SetWindowTextA", FALSE};
+BOOL SetWindowTextA(HWND window, const char* text) {
+    FailableCall call(kSetWindowTextAFailure);
+    call.Int("window", H(window)).Text("text", text);
+    if (call.Failed()) return call.Failure();
+    WindowRec* w = Win(window);
+    if (!w) return call.Return(FALSE);
+    if (w->foreign) {
+        SetText(w, text);
+        return call.Return(TRUE);
+    }
+    Send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    return call.Return(TRUE);
+}
+
+const Failure<BOOL> kSetDlgItemTextAFailure{"SetDlgItemTextA", FALSE};
+BOOL SetDlgItemTextA(HWND window, int id, const char* text) {
+    FailableCall call(kSetDlgItemTextAFailure);
+    call.Int("window", H(window)).Int("id", id).Text("text", text);
+    if (call.Failed()) return call.Failure();
+    HWND control = GetDlgItemImpl(window, id);
+    if (!control) return call.Return(FALSE);
+    Send(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    return call.Return(TRUE);
+}
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+    ApiCall call("EnableWindow");
+    call.Int("window", H(window)).Int("enable", enable);
+    return call.Return(EnableWindowImpl(window, enable));
+}
+
+const Failure<HWND> kGetWindowFailure{"GetWindow", 0};
+HWND GetWindow(HWND window, UINT command) {
+    FailableCall call(kGetWindowFailure);
+    call.Int("window", H(window)).Int("command", command);
+    if (call.Failed()) return call.Failure();
+    WindowRec* w = Win(window);
+    if (!w || command != GW_OWNER) return call.Return<HWND>(0);
+    return call.Return(Win(w->owner) ? w->owner : 0);
+}
+
+const Failure<HWND> kGetDlgItemFailure{"GetDlgItem", 0};
+HWND GetDlgItem(HWND window, int id) {
+    FailableCall call(kGetDlgItemFailure);
+    call.Int("window", H(window)).Int("id", id);
+    if (call.Failed()) return call.Failure();
+    return call.Return(GetDlgItemImpl(window, id));
+}
+
+const Failure<LRESULT> kSendMessageAFailure{"SendMessageA", 0};
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    FailableCall call(kSendMessageAFailure);
+    call.Int("window", H(window));
+    RecordMessage(call, message, wParam, lParam);
+    if (call.Failed()) return call.Failure();
+    LRESULT r = Send(window, message, wParam, lParam);
+    RecordOutText(call, message, lParam, r);
+    return call.Return(r);
+}
+
+const Failure<int> kMessageBoxAFailure{"MessageBoxA", 0};
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
+    FailableCall call(kMessageBoxAFailure);
+    call.Int("owner", H(owner)).Text("text", text).Text("caption", caption).Int("type", type);
+    if (call.Failed()) return call.Failure();
+    return call.Return(MessageBoxImpl(owner, text, caption, type));
+}
+
+BOOL TranslateMessage(const MSG* message) {
+    ApiCall call("TranslateMessage");
+    RecordMsg(call, message);
+    return call.Return(TranslateImpl(message));
+}
+
+LRESULT DispatchMessageA(const MSG* message) {
+    ApiCall call("DispatchMessageA");
+    RecordMsg(call, message);
+    return call.Return(DispatchImpl(message));
+}
+
+const Failure<BOOL> kPostMessageAFailure{"PostMessageA", FALSE};
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    FailableCall call(kPostMessageAFailure);
+    call.Int("window", H(window));
+    RecordMessage(call, message, wParam, lParam);
+    if (call.Failed()) return call.Failure();
+    return call.Return(PostImpl(window, message, wParam, lParam));
+}
+
+void PostQuitMessage(int exitCode) {
+    ApiCall call("PostQuitMessage");
+    call.Int("exitCode", exitCode);
+    PostQuitImpl(exitCode);
+}
+
+const Failure<UINT_PTR> kSetTimerFailure{"SetTimer", 0};
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, std::nullptr_t noCallback) {
+    FailableCall call(kSetTimerFailure);
+    call.Int("window", H(window)).Int("id", static_cast<std::int64_t>(id));
+    call.Int("milliseconds", milliseconds).Int("callback", P(noCallback));
+    if (call.Failed()) return call.Failure();
+    return call.Return(SetTimerImpl(window, id, milliseconds));
+}
+
+const Failure<BOOL> kKillTimerFailure{"KillTimer", FALSE};
+BOOL KillTimer(HWND window, UINT_PTR id) {
+    FailableCall call(kKillTimerFailure);
+    call.Int("window", H(window)).Int("id", static_cast<std::int64_t>(id));
+    if (call.Failed()) return call.Failure();
+    return call.Return(KillTimerImpl(window, id));
+}
+
+}  // namespace win

@@ -1,5 +1,5 @@
 // Window properties, processes and the enumeration of windows on the
-// simulated desktop.
+// simulated desktop: the area of platform/win32/win32_properties.cpp.
 #include <cstring>
 
 #include "platform/sim/desktop.h"
@@ -8,30 +8,25 @@ using namespace sim::detail;
 
 namespace {
 
-std::int64_t H(Handle h) { return static_cast<std::int64_t>(h); }
-
 // A thread of each process; the program has one.
 DWORD ThreadOf(const WindowRec* w) { return w->process + 1; }
 
 // The callback runs as its caller does: the program's callback makes the
 // program's calls, recorded as such, a test's makes test calls.
-BOOL CallProgram(win::WNDENUMPROC callback, HWND window, win::LPARAM lParam) {
-    Desktop& d = D();
-    const int saved = d.depth;
-    d.depth = saved - 1;  // outside the enumeration's own call
-    const BOOL answer = callback(window, lParam);
-    d.depth = saved;
-    return answer;
+BOOL CallBack(Caller caller, win::WNDENUMPROC callback, HWND window, win::LPARAM lParam) {
+    CallerScope scope(caller);
+    return callback(window, lParam);
 }
 
 // Each child of the list that still exists, then its own descendants, as
 // Win32 does: a window destroyed meanwhile is passed over.
-BOOL EnumDescendants(std::vector<HWND> children, win::WNDENUMPROC callback, win::LPARAM lParam) {
+BOOL EnumDescendants(Caller caller, std::vector<HWND> children, win::WNDENUMPROC callback,
+                     win::LPARAM lParam) {
     for (HWND child : children) {
         if (!Win(child)) continue;
-        if (!CallProgram(callback, child, lParam)) return FALSE;
+        if (!CallBack(caller, callback, child, lParam)) return FALSE;
         WindowRec* still = Win(child);
-        if (still && !EnumDescendants(still->children, callback, lParam)) return FALSE;
+        if (still && !EnumDescendants(caller, still->children, callback, lParam)) return FALSE;
     }
     return TRUE;
 }
@@ -155,12 +150,12 @@ namespace win {
 
 const Failure<BOOL> kSetPropAFailure{"SetPropA", FALSE};
 BOOL SetPropA(HWND window, const char* name, Handle data) {
-    ApiCall call(kSetPropAFailure);
+    FailableCall call(kSetPropAFailure);
     call.Int("window", H(window));
     RecordName(call, name);
     call.Int("data", H(data));
     call.Hook();
-    if (call.Fail()) return call.Return(kSetPropAFailure.value);
+    if (call.Failed()) return call.Failure();
     WindowRec* w = Win(window);
     if (!w || !name) return call.Return(FALSE);
     SetPropertyByKey(w, PropertyKey(name), PropertyName(name), data);
@@ -198,11 +193,11 @@ BOOL IsWindowVisible(HWND window) {
 
 const Failure<int> kGetClassNameAFailure{"GetClassNameA", 0};
 int GetClassNameA(HWND window, char* buffer, int size) {
-    ApiCall call(kGetClassNameAFailure);
+    FailableCall call(kGetClassNameAFailure);
     call.Int("window", H(window)).Int("size", size);
     call.Hook();
     if (buffer && size > 0) buffer[0] = '\0';
-    if (call.Fail()) return call.Return(kGetClassNameAFailure.value);
+    if (call.Failed()) return call.Failure();
     WindowRec* w = Win(window);
     if (!w || !buffer || size <= 0) return call.Return(0);
     const int copied = CopyWholeCharacters(RegisteredClassName(w), buffer, size);
@@ -233,14 +228,14 @@ DWORD GetCurrentProcessId() {
 
 const Failure<BOOL> kEnumWindowsFailure{"EnumWindows", FALSE};
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam) {
-    ApiCall call(kEnumWindowsFailure);
+    FailableCall call(kEnumWindowsFailure);
     call.Int("lParam", lParam);
     call.Hook();
-    if (call.Fail() || !callback) return call.Return(kEnumWindowsFailure.value);
+    if (call.Failed() || !callback) return call.Failure();
     const std::vector<HWND> windows = D().zorder;  // as they stood when asked
     for (HWND window : windows) {
         if (!Win(window)) continue;
-        if (!CallProgram(callback, window, lParam)) return call.Return(FALSE);
+        if (!CallBack(call.MadeBy(), callback, window, lParam)) return call.Return(FALSE);
     }
     return call.Return(TRUE);
 }
@@ -251,7 +246,7 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam) {
     call.Hook();
     WindowRec* w = Win(parent);
     if (!w || !callback) return call.Return(FALSE);
-    return call.Return(EnumDescendants(w->children, callback, lParam));
+    return call.Return(EnumDescendants(call.MadeBy(), w->children, callback, lParam));
 }
 
 HWND GetAncestor(HWND window, UINT flags) {
@@ -269,9 +264,9 @@ HWND GetAncestor(HWND window, UINT flags) {
 
 const Failure<ATOM> kGlobalAddAtomAFailure{"GlobalAddAtomA", 0};
 ATOM GlobalAddAtomA(const char* name) {
-    ApiCall call(kGlobalAddAtomAFailure);
+    FailableCall call(kGlobalAddAtomAFailure);
     call.Name("name", name);
-    if (call.Fail()) return call.Return(kGlobalAddAtomAFailure.value);
+    if (call.Failed()) return call.Failure();
     if (!name) return call.Return<ATOM>(0);
     // An integer atom stands for itself.
     if (IS_INTRESOURCE(name)) {
