@@ -2,7 +2,7 @@
 // and closes it again.
 #include "behaviours/secondary_host.h"
 
-#include "state/window_helpers.h"
+#include "state/screen_dpi.h"
 
 namespace mikazuki {
 

@@ -8,7 +8,8 @@
 #include "resources/resource.h"
 #include "resources/version.h"
 #include "state/program_state.h"
-#include "state/window_helpers.h"
+#include "state/screen_dpi.h"
+#include "toolkit/window_helpers.h"
 
 namespace mikazuki {
 
