@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "core/captured_windows.h"
+#include "behaviours/hide_marks.h"
 #include "platform/platform.h"
-#include "state/window_helpers.h"
+#include "state/program_state.h"
 
 namespace mikazuki {
 

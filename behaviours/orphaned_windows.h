@@ -1,6 +1,6 @@
 // Windows left hidden by a Mikazuki that was ended by force (Task Manager's
 // End task, a kill, a crash its filter never saw): found at start-up by the
-// properties they still carry (core/captured_windows.h kHiddenByProperty,
+// properties they still carry (behaviours/hide_marks.h kHiddenByProperty,
 // kHidesInsideProperty).
 #pragma once
 

@@ -3,7 +3,7 @@
 #include "behaviours/secondary_host.h"
 
 #include "state/program_state.h"
-#include "state/window_helpers.h"
+#include "state/screen_dpi.h"
 
 namespace mikazuki {
 

@@ -4,11 +4,12 @@
 
 #include <cstring>
 
+#include "behaviours/hide_marks.h"
 #include "core/captured_windows.h"
 #include "platform/platform.h"
 #include "resources/resource.h"
-#include "state/byte_buffer.h"
 #include "state/program_state.h"
+#include "toolkit/byte_buffer.h"
 
 namespace mikazuki {
 

@@ -7,35 +7,26 @@
 namespace mikazuki {
 
 const char kLabelSeparator[] = "/\\/";
-const char kHiddenByProperty[] = "Mikazuki.HiddenBy";
-const char kHidesInsideProperty[] = "Mikazuki.HidesInside";
 
 namespace {
 
 constexpr std::size_t kSeparatorLength = sizeof(kLabelSeparator) - 1;
 
-win::HWND capturedSlots[kCapturedSlotCount];
+WindowHandle capturedSlots[kCapturedSlotCount];
 std::int32_t capturedCount;
-// 0 until added, or when the atom table refused the name.
-win::ATOM hiddenByAtom;
-win::ATOM hidesInsideAtom;
-
-const char* NameOrAtom(const char* name, win::ATOM atom) {
-    return atom != 0 ? win::MAKEINTATOM(atom) : name;
-}
 
 }  // namespace
 
 std::int32_t CapturedCount() { return capturedCount; }
 
-win::HWND CapturedHandleAt(std::int32_t index) {
+WindowHandle CapturedHandleAt(std::int32_t index) {
     if (index < 0 || index >= kCapturedSlotCount) return 0;
     return capturedSlots[index];
 }
 
 bool CapturedTableIsFull() { return capturedCount >= kCapturedSlotCount; }
 
-void StoreCandidateHandle(win::HWND handle) {
+void StoreCandidateHandle(WindowHandle handle) {
     if (CapturedTableIsFull()) return;
     capturedSlots[capturedCount] = handle;
 }
@@ -45,55 +36,9 @@ void CommitCandidateHandle() {
     ++capturedCount;
 }
 
-// Also names slot count, which holds no window; with a full table that is
-// the first index past the end, read as 0 all the same. Every window comes
-// back, so no root needs its mark any more.
-void RestoreAllCapturedWindows() {
-    for (std::int32_t i = 0; i <= capturedCount; ++i) {
-        const win::HWND window = CapturedHandleAt(i);
-        ShowCapturedWindow(window, win::SW_SHOWNORMAL);
-        if (window == 0) continue;
-        const win::HWND root = win::GetAncestor(window, win::GA_ROOT);
-        if (root != 0) win::RemovePropA(root, HidesInsideName());
-    }
-}
-
-bool RootMarksMayExist() { return win::GlobalFindAtomA(kHidesInsideProperty) != 0; }
-
-void AddHideMarkAtoms() {
-    hiddenByAtom = win::GlobalAddAtomA(kHiddenByProperty);
-    hidesInsideAtom = win::GlobalAddAtomA(kHidesInsideProperty);
-}
-
-void ReleaseHideMarkAtoms() {
-    for (win::ATOM* atom : {&hiddenByAtom, &hidesInsideAtom}) {
-        if (*atom != 0) win::GlobalDeleteAtom(*atom);
-        *atom = 0;
-    }
-}
-
-const char* HiddenByName() { return NameOrAtom(kHiddenByProperty, hiddenByAtom); }
-const char* HidesInsideName() { return NameOrAtom(kHidesInsideProperty, hidesInsideAtom); }
-
-// Marked before it hides, so that no moment finds it hidden and unmarked;
-// unmarked after the show, for the same reason. The root is marked too, so
-// that the start-up scan need read no window below an unmarked root.
-void ShowCapturedWindow(win::HWND window, int command) {
-    if (window != 0 && command == win::SW_HIDE) {
-        const win::DWORD self = win::GetCurrentProcessId();
-        win::SetPropA(window, HiddenByName(), self);
-        const win::HWND root = win::GetAncestor(window, win::GA_ROOT);
-        if (root != 0) win::SetPropA(root, HidesInsideName(), self);
-    }
-    win::ShowWindow(window, command);
-    if (window != 0 && command != win::SW_HIDE) win::RemovePropA(window, HiddenByName());
-}
-
 void ClearCapturedWindows() {
     std::memset(capturedSlots, 0, sizeof capturedSlots);
     capturedCount = 0;
-    hiddenByAtom = 0;
-    hidesInsideAtom = 0;
 }
 
 std::size_t FormatEntryLabel(const char* title, std::size_t titleLength, std::int32_t index,

@@ -3,11 +3,17 @@
 
 The program's folders are its layers, top first: windows/ (the exe's entry,
 start-up and the windows), behaviours/ (what the windows do: capture, show and
-hide, tray mode, the start-up scan, the host of the secondary windows), state/
-(the program-wide variables, the shared resources, the helpers) and core/ (the
-table of captured windows and its labels). A file includes files of its own
-layer and of the layers below it, never of one above; core/ includes only
-core/. platform/ serves the program and includes none of it.
+hide with the hide marks, tray mode, the start-up scan, the host of the
+secondary windows), state/ (the program-wide variables, the screen's dpi, the
+shared resources), then side by side at the bottom toolkit/ (the helpers of
+every window, which know nothing of the program: controls and commands from
+rows, menu entries, placing a window on the screen, a heap buffer) and core/
+(the table of captured windows and its labels). A file includes files of its
+own layer and of the layers below it, never of one above; the program's
+resources/ (its ids and version) serve the layers above the bottom two.
+toolkit/ includes only itself and platform/; core/ includes only itself, no
+platform/ header either: it makes no platform call. platform/ serves the
+program and includes none of it.
 
 A module is a header with its source (behaviours/tray.h and behaviours/tray.cpp
 are one module, behaviours/tray); the modules must include each other without a
@@ -22,8 +28,17 @@ import pathlib
 import re
 import sys
 
-LAYERS = ("windows", "behaviours", "state", "core")  # top first
+LAYERS = ("windows", "behaviours", "state", "toolkit", "core")  # top first, the last two side by side
 PLATFORM = "platform"
+RESOURCES = "resources"
+# What each layer's files may include besides their own layer.
+MAY_INCLUDE = {
+    "windows": ("behaviours", "state", "toolkit", "core", RESOURCES, PLATFORM),
+    "behaviours": ("state", "toolkit", "core", RESOURCES, PLATFORM),
+    "state": ("toolkit", "core", RESOURCES, PLATFORM),
+    "toolkit": (PLATFORM,),
+    "core": (),
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
@@ -35,8 +50,8 @@ def layer_of(module):
     return module.split("/")[0]
 
 
-def includes(root, folders):
-    """module -> the set of program modules it includes."""
+def includes(root, folders, kinds):
+    """module -> the set of modules of the folders `kinds` that it includes."""
     graph = {}
     for folder in folders:
         for path in sorted((root / folder).rglob("*")):
@@ -46,7 +61,7 @@ def includes(root, folders):
             targets = graph.setdefault(module, set())
             for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
                 target = module_of(included)
-                if target != module and layer_of(target) in LAYERS:
+                if target != module and layer_of(target) in kinds:
                     targets.add(target)
     return graph
 
@@ -82,11 +97,22 @@ def cycles(graph):
     return found
 
 
-def upward(graph):
-    """(module, target) for each include of a layer above the module's own."""
-    rank = {layer: position for position, layer in enumerate(LAYERS)}
-    return [(module, target) for module, targets in sorted(graph.items())
-            for target in sorted(targets) if rank[layer_of(target)] < rank[layer_of(module)]]
+def forbidden(graph):
+    """(module, target, upward) for each include that the module's layer may not make;
+    upward when the target's layer may include the module's."""
+    found = []
+    for module, targets in sorted(graph.items()):
+        layer = layer_of(module)
+        for target in sorted(targets):
+            other = layer_of(target)
+            if other == layer or other in MAY_INCLUDE[layer]:
+                continue
+            found.append((module, target, layer in MAY_INCLUDE.get(other, ())))
+    return found
+
+
+def may_include(layer):
+    return ", ".join(folder + "/" for folder in (layer,) + MAY_INCLUDE[layer])
 
 
 def depth(graph):
@@ -111,13 +137,17 @@ def main():
     parser.add_argument("--root", type=pathlib.Path,
                         default=pathlib.Path(__file__).resolve().parent.parent)
     arguments = parser.parse_args()
-    program = includes(arguments.root, LAYERS)
-    platform = includes(arguments.root, (PLATFORM,))
+    program = includes(arguments.root, LAYERS, LAYERS + (RESOURCES, PLATFORM))
+    platform = includes(arguments.root, (PLATFORM,), LAYERS)
     faults = []
     for component in cycles(program):
         faults.append("include cycle: " + " <-> ".join(component))
-    for module, target in upward(program):
-        faults.append("%s includes %s, a layer above its own" % (module, target))
+    for module, target, up in forbidden(program):
+        if up:
+            faults.append("%s includes %s, a layer above its own" % (module, target))
+        else:
+            faults.append("%s includes %s: %s/ may include only %s" %
+                          (module, target, layer_of(module), may_include(layer_of(module))))
     for module, targets in sorted(platform.items()):
         for target in sorted(targets):
             faults.append("%s includes the program's %s: platform/ must not call up" %
@@ -130,7 +160,8 @@ def main():
     for fault in faults:
         print("check-includes: " + fault, file=sys.stderr)
     if not faults:
-        print("check-includes: %d modules in %s, no cycle, no upward include, "
+        print("check-includes: %d modules in %s, no cycle, no include a layer may not make "
+              "(toolkit/ only itself and platform/, core/ only itself), "
               "platform/ includes none of them" % (len(program), ", ".join(LAYERS)))
     sys.exit(1 if faults else 0)
 

@@ -7,6 +7,12 @@
 
 namespace mikazuki {
 
+// The main window's class: a process that has a top-level window of it is a
+// running Mikazuki.
+inline constexpr char kMainClassName[] = "NORMAL0";
+// The class of the secondary windows (About and mini).
+inline constexpr char kDialogClassName[] = "NORMALDLG";
+
 // All zero at the start (so the program keeps it in no space of its file).
 struct ProgramState {
     win::HWND mainWindow = 0;
@@ -39,6 +45,10 @@ struct ProgramState {
     int openMessageBoxes = 0;
     // "TaskbarCreated", registered when the main window is created.
     win::UINT taskbarCreatedMessage = 0;
+    // The hide marks' names as global atoms (behaviours/hide_marks.h): 0
+    // until added, or when the atom table refused the name.
+    win::ATOM hiddenByAtom = 0;
+    win::ATOM hidesInsideAtom = 0;
     // The window classes' records and the main loop's message, which the
     // system reads while the program runs.
     win::WNDCLASSEXA dialogClassRecord{};

@@ -5,7 +5,8 @@
 
 #include "resources/resource.h"
 #include "state/program_state.h"
-#include "state/window_helpers.h"
+#include "state/screen_dpi.h"
+#include "toolkit/window_helpers.h"
 
 namespace mikazuki {
 
@@ -69,14 +70,6 @@ const PopupRow kMenuBar[] = {
     {"ウインドウ", &program.windowPopup, kWindowItems, std::size(kWindowItems)},
     {"ソフトについて", &program.aboutPopup, kAboutItems, std::size(kAboutItems)},
 };
-
-// The system's dpi, as a system-aware program sees it: that of the screen.
-void ReadScreenDpi() {
-    const HDC screen = GetDC(0);
-    if (screen == 0) return;
-    program.screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(0, screen);
-}
 
 // Both icon groups at the small-icon size the system gives for its dpi, so
 // that the captions and the notification area show an image drawn for it

@@ -9,7 +9,8 @@
 #include "resources/resource.h"
 #include "resources/version.h"
 #include "state/program_state.h"
-#include "state/window_helpers.h"
+#include "state/screen_dpi.h"
+#include "toolkit/window_helpers.h"
 #include "windows/secondary_windows.h"
 
 namespace mikazuki {

@@ -4,15 +4,16 @@
 
 #include <cstring>
 
+#include "behaviours/hide_marks.h"
 #include "behaviours/hover_capture.h"
 #include "behaviours/show_hide.h"
 #include "behaviours/tray.h"
-#include "core/captured_windows.h"
 #include "resources/resource.h"
 #include "resources/version.h"
 #include "state/program_state.h"
+#include "state/screen_dpi.h"
 #include "state/shared_resources.h"
-#include "state/window_helpers.h"
+#include "toolkit/window_helpers.h"
 #include "windows/secondary_windows.h"
 
 namespace mikazuki {

@@ -8,9 +8,10 @@
 #include "behaviours/tray.h"
 #include "core/captured_windows.h"
 #include "resources/resource.h"
-#include "state/byte_buffer.h"
 #include "state/program_state.h"
-#include "state/window_helpers.h"
+#include "state/screen_dpi.h"
+#include "toolkit/byte_buffer.h"
+#include "toolkit/window_helpers.h"
 #include "windows/secondary_windows.h"
 
 namespace mikazuki {

@@ -2,13 +2,13 @@
 // the end of the process.
 #include "windows/startup.h"
 
+#include "behaviours/hide_marks.h"
 #include "behaviours/orphaned_windows.h"
 #include "behaviours/secondary_host.h"
-#include "core/captured_windows.h"
 #include "resources/resource.h"
 #include "state/program_state.h"
+#include "state/screen_dpi.h"
 #include "state/shared_resources.h"
-#include "state/window_helpers.h"
 #include "windows/main_window.h"
 
 namespace mikazuki {

@@ -17,7 +17,7 @@
 #include "behaviours/orphaned_windows.h"
 #include "bench/bench_windows.h"
 
-// From core/captured_windows.h, whose platform names clash with windows.h's.
+// From behaviours/hide_marks.h, whose platform names clash with windows.h's.
 namespace mikazuki {
 void AddHideMarkAtoms();
 }

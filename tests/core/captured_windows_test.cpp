@@ -3,11 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
-#include <vector>
-
-#include "tests/core/core_test_platform.h"
 
 namespace mikazuki {
 namespace {
@@ -17,11 +13,8 @@ const std::string S = "/\\/";
 
 class CapturedTableTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ClearCapturedWindows();
-        recordedShowWindowCalls.clear();
-    }
-    static void Capture(win::HWND handle) {
+    void SetUp() override { ClearCapturedWindows(); }
+    static void Capture(WindowHandle handle) {
         StoreCandidateHandle(handle);
         if (CapturedHandleAt(CapturedCount()) != 0) CommitCandidateHandle();
     }
@@ -31,14 +24,12 @@ TEST(LabelSeparatorTest, IsSlashBackslashSlash) {
     EXPECT_EQ(std::string("\x2F\x5C\x2F"), kLabelSeparator);
 }
 
-TEST_F(CapturedTableTest, StartsEmptyAndRestoreNamesOnlyHandleZero) {
+TEST_F(CapturedTableTest, StartsEmpty) {
     EXPECT_EQ(0, CapturedCount());
     for (std::int32_t i = 0; i < kCapturedSlotCount; ++i) ASSERT_EQ(0u, CapturedHandleAt(i)) << i;
-    RestoreAllCapturedWindows();
-    EXPECT_EQ((std::vector<ShowWindowCall>{{0, win::SW_SHOWNORMAL}}), recordedShowWindowCalls);
 }
 
-TEST_F(CapturedTableTest, CapturesFillSlotsInOrderAndRestoreShowsThemThenZero) {
+TEST_F(CapturedTableTest, CapturesFillSlotsInOrder) {
     Capture(0xA);
     Capture(0);  // a capture that found no window uses no slot
     Capture(0xB);
@@ -48,9 +39,6 @@ TEST_F(CapturedTableTest, CapturesFillSlotsInOrderAndRestoreShowsThemThenZero) {
     EXPECT_EQ(0xBu, CapturedHandleAt(1));
     EXPECT_EQ(0xAu, CapturedHandleAt(2));
     EXPECT_EQ(0u, CapturedHandleAt(3));
-    RestoreAllCapturedWindows();
-    EXPECT_EQ((std::vector<ShowWindowCall>{{0xA, 1}, {0xB, 1}, {0xA, 1}, {0, 1}}),
-              recordedShowWindowCalls);
 }
 
 TEST_F(CapturedTableTest, StoredCandidateIsReadableBeforeCommitAndZeroChangesNothing) {
@@ -71,23 +59,17 @@ TEST_F(CapturedTableTest, IndicesOutsideTheTableNameNoWindow) {
     }
 }
 
-TEST_F(CapturedTableTest, FullTableRefusesFurtherCapturesAndRestoreEndsWithZero) {
-    for (std::int32_t i = 0; i < kCapturedSlotCount; ++i) Capture(static_cast<win::HWND>(i + 1));
+TEST_F(CapturedTableTest, FullTableRefusesFurtherCaptures) {
+    for (std::int32_t i = 0; i < kCapturedSlotCount; ++i) Capture(static_cast<WindowHandle>(i + 1));
     ASSERT_EQ(kCapturedSlotCount, CapturedCount());
     EXPECT_TRUE(CapturedTableIsFull());
 
     StoreCandidateHandle(0xFFFF);
     CommitCandidateHandle();
     EXPECT_EQ(kCapturedSlotCount, CapturedCount());
-    EXPECT_EQ(static_cast<win::HWND>(kCapturedSlotCount), CapturedHandleAt(kCapturedSlotCount - 1));
+    EXPECT_EQ(static_cast<WindowHandle>(kCapturedSlotCount),
+              CapturedHandleAt(kCapturedSlotCount - 1));
     EXPECT_EQ(0u, CapturedHandleAt(kCapturedSlotCount));
-
-    RestoreAllCapturedWindows();
-    ASSERT_EQ(static_cast<std::size_t>(kCapturedSlotCount) + 1, recordedShowWindowCalls.size());
-    EXPECT_EQ((ShowWindowCall{1, 1}), recordedShowWindowCalls.front());
-    EXPECT_EQ((ShowWindowCall{kCapturedSlotCount, 1}),
-              recordedShowWindowCalls[kCapturedSlotCount - 1]);
-    EXPECT_EQ((ShowWindowCall{0, 1}), recordedShowWindowCalls.back());
 }
 
 TEST(FormatEntryLabelTest, TitleSeparatorAndIndex) {

@@ -32,10 +32,10 @@ sanitizers=(-fsanitize=address,undefined,float-divide-by-zero -fno-sanitize-reco
 flags=(-std=c++17 -O1 -g -fno-omit-frame-pointer -Wall -Wextra -I"$root")
 
 mkdir -p "$build/obj"
-# The core and the platform stand-in, instrumented for coverage but without
+# The core (it makes no platform call), instrumented for coverage but without
 # libFuzzer's main.
 objects=()
-for source in "$root"/core/*.cpp "$here/fuzz_platform.cpp"; do
+for source in "$root"/core/*.cpp; do
   object="$build/obj/$(basename "${source%.cpp}").o"
   "$cxx" "${flags[@]}" "${sanitizers[@]}" -fsanitize=fuzzer-no-link -c "$source" -o "$object"
   objects+=("$object")

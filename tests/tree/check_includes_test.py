@@ -9,7 +9,7 @@ import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CHECKER = ROOT / "scripts" / "check-includes.py"
-FOLDERS = ("windows", "behaviours", "state", "core", "platform")
+FOLDERS = ("windows", "behaviours", "state", "toolkit", "core", "platform")
 
 
 class Row:
@@ -23,12 +23,28 @@ ROWS = (
         "core/number_text includes state/program_state, a layer above its own"),
     Row("core includes windows", "core/captured_windows.h", "windows/startup.h",
         "core/captured_windows includes windows/startup, a layer above its own"),
-    Row("state includes behaviours", "state/window_helpers.cpp", "behaviours/tray.h",
-        "state/window_helpers includes behaviours/tray, a layer above its own"),
+    Row("core includes the platform", "core/captured_windows.h", "platform/platform.h",
+        "core/captured_windows includes platform/platform: core/ may include only core/"),
+    Row("core includes the toolkit", "core/number_text.cpp", "toolkit/window_helpers.h",
+        "core/number_text includes toolkit/window_helpers: core/ may include only core/"),
+    Row("toolkit includes the program's state", "toolkit/window_helpers.cpp",
+        "state/program_state.h",
+        "toolkit/window_helpers includes state/program_state, a layer above its own"),
+    Row("toolkit includes behaviours", "toolkit/byte_buffer.h", "behaviours/hide_marks.h",
+        "toolkit/byte_buffer includes behaviours/hide_marks, a layer above its own"),
+    Row("toolkit includes the core", "toolkit/byte_buffer.h", "core/captured_windows.h",
+        "toolkit/byte_buffer includes core/captured_windows: "
+        "toolkit/ may include only toolkit/, platform/"),
+    Row("toolkit includes the program's resources", "toolkit/window_helpers.h",
+        "resources/resource.h",
+        "toolkit/window_helpers includes resources/resource: "
+        "toolkit/ may include only toolkit/, platform/"),
+    Row("state includes behaviours", "state/screen_dpi.cpp", "behaviours/tray.h",
+        "state/screen_dpi includes behaviours/tray, a layer above its own"),
     Row("behaviours include windows", "behaviours/secondary_host.h", "windows/mini_window.h",
         "behaviours/secondary_host includes windows/mini_window, a layer above its own"),
-    Row("a cycle inside a layer", "state/program_state.h", "state/window_helpers.h",
-        "include cycle: state/program_state <-> state/window_helpers"),
+    Row("a cycle inside a layer", "state/program_state.h", "state/screen_dpi.h",
+        "include cycle: state/program_state <-> state/screen_dpi"),
     Row("platform calls up", "platform/sim/queue.cpp", "core/captured_windows.h",
         "platform/sim/queue includes the program's core/captured_windows"),
 )

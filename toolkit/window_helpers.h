@@ -1,5 +1,6 @@
-// Small helpers of every window: controls made from rows, menu entries,
-// centring on the screen, and commands dispatched through a table.
+// Small helpers of every window, knowing nothing of the program: controls
+// made from rows, menu entries, centring on the screen, and commands
+// dispatched through a table.
 #pragma once
 
 #include <cstddef>
@@ -9,17 +10,10 @@
 
 namespace mikazuki {
 
-// Every size and place of the program is written for 96 dpi, the screen of
-// 100 %, and scaled once to the screen's dpi where a window, a control or a
-// font is made: the program declares itself dpi aware and is not stretched.
+// Sizes and places written for 96 dpi, the screen of 100 %, and the value
+// of one at another dpi.
 constexpr int kBaseDpi = 96;
-int Scaled(int valueAt96Dpi);
-
-// The main window's class: a process that has a top-level window of it is a
-// running Mikazuki.
-inline constexpr char kMainClassName[] = "NORMAL0";
-// The class of the secondary windows (About and mini).
-inline constexpr char kDialogClassName[] = "NORMALDLG";
+int ScaledToDpi(int valueAt96Dpi, int dpi);
 
 // One child control of a window's table, its place and size at 96 dpi.
 struct ControlRow {
@@ -34,17 +28,12 @@ struct ControlRow {
     int height;
 };
 
-// Makes the controls in order, scaled to the screen's dpi, each given the
-// window's font right after it is made. Away from 96 dpi a static text is
-// never narrower than its text in that font (the scaled width when the text
-// cannot be measured).
+// Makes the controls in order, scaled to the dpi, each given the window's
+// font right after it is made. Away from 96 dpi a static text is never
+// narrower than its text in that font (the scaled width when the text cannot
+// be measured).
 void CreateControls(win::HWND window, const ControlRow* controls, std::size_t count,
-                    win::HFONT font);
-
-template <std::size_t N>
-void CreateControls(win::HWND window, const ControlRow (&controls)[N], win::HFONT font) {
-    CreateControls(window, controls, N, font);
-}
+                    win::HFONT font, int dpi);
 
 // One command of a window's table. A button counts only with the click code;
 // a menu command counts whatever the code. It is given the window whose

@@ -1,11 +1,9 @@
-#include "state/window_helpers.h"
+#include "toolkit/window_helpers.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
-
-#include "state/program_state.h"
 
 namespace mikazuki {
 
@@ -73,24 +71,22 @@ int TextWidth(HDC dc, const char* text, int fallback) {
 
 }  // namespace
 
-int Scaled(int valueAt96Dpi) {
-    const int dpi = program.screenDpi != 0 ? program.screenDpi : kBaseDpi;
-    return MulDiv(valueAt96Dpi, dpi, kBaseDpi);
-}
+int ScaledToDpi(int valueAt96Dpi, int dpi) { return MulDiv(valueAt96Dpi, dpi, kBaseDpi); }
 
-void CreateControls(HWND window, const ControlRow* controls, std::size_t count, HFONT font) {
+void CreateControls(HWND window, const ControlRow* controls, std::size_t count, HFONT font,
+                    int dpi) {
     // Text widths do not grow in step with the font: above or below 96 dpi a
     // text control is widened to its text, measured in the window's font.
-    const bool measure = Scaled(kBaseDpi) != kBaseDpi;
+    const bool measure = ScaledToDpi(kBaseDpi, dpi) != kBaseDpi;
     const HDC screen = measure ? GetDC(0) : 0;
     const HGDIOBJ previous = screen != 0 ? SelectObject(screen, font) : 0;
     for (std::size_t i = 0; i < count; ++i) {
         const ControlRow& c = controls[i];
-        int width = Scaled(c.width);
+        int width = ScaledToDpi(c.width, dpi);
         if (previous != 0 && IsText(c)) width = std::max(width, TextWidth(screen, c.text, width));
-        CreateWindowExA(c.exStyle, c.className, c.text, c.style, Scaled(c.x), Scaled(c.y), width,
-                        Scaled(c.height), window, static_cast<HMENU>(c.id),
-                        GetModuleHandleA(nullptr), nullptr);
+        CreateWindowExA(c.exStyle, c.className, c.text, c.style, ScaledToDpi(c.x, dpi),
+                        ScaledToDpi(c.y, dpi), width, ScaledToDpi(c.height, dpi), window,
+                        static_cast<HMENU>(c.id), GetModuleHandleA(nullptr), nullptr);
         SendMessageA(GetDlgItem(window, c.id), WM_SETFONT, font, 0);
     }
     if (previous != 0) SelectObject(screen, previous);
