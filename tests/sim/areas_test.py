@@ -68,25 +68,26 @@ def Planted(edit):
         return Problems(copy)
 
 
+def CutDefinition(path, name):
+    """Removes the definition of name from the file at path and returns it."""
+    text = path.read_text()
+    start = re.search(r"^\w[^\n]*\b" + name + r"\(", text, re.M).start()
+    end = text.index("\n}\n", start) + 3
+    path.write_text(text[:start] + text[end:])
+    return text[start:end]
+
+
 def MoveDefinition(name, source, target):
     def edit(platform):
-        src = platform / "sim" / source
-        text = src.read_text()
-        start = re.search(r"^\w[^\n]*\b" + name + r"\(", text, re.M).start()
-        end = text.index("\n}\n", start) + 3
-        src.write_text(text[:start] + text[end:])
+        definition = CutDefinition(platform / "sim" / source, name)
         dst = platform / "sim" / target
-        dst.write_text(dst.read_text() + "\n" + text[start:end])
+        dst.write_text(dst.read_text() + "\n" + definition)
     return edit
 
 
 def DropDefinition(name, source):
     def edit(platform):
-        src = platform / "sim" / source
-        text = src.read_text()
-        start = re.search(r"^\w[^\n]*\b" + name + r"\(", text, re.M).start()
-        end = text.index("\n}\n", start) + 3
-        src.write_text(text[:start] + text[end:])
+        CutDefinition(platform / "sim" / source, name)
     return edit
 
 
