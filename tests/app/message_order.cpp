@@ -9,6 +9,7 @@
 
 #include "behaviours/hover_capture.h"
 #include "behaviours/tray.h"
+#include "core/captured_windows.h"
 #include "platform/sim/sim.h"
 #include "resources/resource.h"
 #include "state/program_state.h"
@@ -38,10 +39,6 @@ constexpr win::DWORD kTidyGap = 100;
 constexpr int kTidySteps = 24;
 // A program that has not ended this long after its close spins or hangs.
 constexpr win::DWORD kEndLimit = 5000;
-
-const char kMainClass[] = "NORMAL0";
-const char kSecondaryClass[] = "NORMALDLG";
-const char kLabelSeparator[] = "/\\/";
 
 struct Broken {
     std::string what;
@@ -108,7 +105,7 @@ win::UINT MessageNumber(Message message) {
 }
 
 HWND MainWindow() {
-    const auto windows = sim::TopLevelWindowsOfClass(kMainClass);
+    const auto windows = sim::TopLevelWindowsOfClass(kMainClassName);
     return windows.empty() ? 0 : windows.front();
 }
 
@@ -129,7 +126,6 @@ HWND TargetWindow(Target target) {
 }
 
 struct Run {
-    const std::vector<Step>* steps = nullptr;
     std::vector<HWND> targets;
 };
 
@@ -140,7 +136,7 @@ std::string StateText(const Run& run) {
     text << "at " << sim::Now() << " ms: main window " << (state.enabled ? "enabled" : "disabled")
          << ", " << (sim::IsVisible(main) ? "visible" : "hidden")
          << (state.minimized ? ", minimized" : "") << "; secondary windows open "
-         << sim::TopLevelWindowsOfClass(kSecondaryClass).size() << ", message boxes open "
+         << sim::TopLevelWindowsOfClass(kDialogClassName).size() << ", message boxes open "
          << sim::OpenMessageBoxes().size() << ", the program's loops " << sim::ProgramLoopsRunning()
          << "; tray icons " << sim::TrayIcons().size() << ", keep-visible timer "
          << (sim::FindTimer(main, kKeepVisibleTimer) ? "runs" : "stopped") << "; listed entries "
@@ -168,7 +164,7 @@ bool Listed(HWND list, const std::string& title) {
 void CheckInvariants(const Run& run, const std::string& where) {
     const HWND main = MainWindow();
     if (main == 0) return;
-    const std::size_t secondaries = sim::TopLevelWindowsOfClass(kSecondaryClass).size();
+    const std::size_t secondaries = sim::TopLevelWindowsOfClass(kDialogClassName).size();
     const bool boxOpen = !sim::OpenMessageBoxes().empty();
     if (secondaries == 0 && !boxOpen && !sim::Window(main).enabled) {
         Fail(run, "the main window is disabled with nothing of the program's open over it", where);
@@ -265,7 +261,7 @@ void Perform(const Run& run, const Step& step) {
 void Tidy(int round) {
     const HWND main = MainWindow();
     if (main == 0) return;
-    const auto secondaries = sim::TopLevelWindowsOfClass(kSecondaryClass);
+    const auto secondaries = sim::TopLevelWindowsOfClass(kDialogClassName);
     const auto boxes = sim::OpenMessageBoxes();
     if (!boxes.empty() && (round % 2 == 0 || secondaries.empty())) {
         // A box out of the user's reach (hidden through the program, after
@@ -298,7 +294,6 @@ Outcome RunSteps(const std::vector<Step>& steps) {
     sim::Reset();
     ResetProgramState();
     Run run;
-    run.steps = &steps;
     for (const sim::ForeignWindowInfo& target : kTargets) {
         run.targets.push_back(sim::AddForeignWindow(target));
     }
@@ -364,10 +359,6 @@ struct ChoiceRow {
     WPARAM wParam;
     LPARAM lParam;
 };
-
-constexpr WPARAM Command(int id, int code = 0) {
-    return static_cast<WPARAM>((static_cast<unsigned>(code) << 16) | static_cast<unsigned>(id));
-}
 
 // The messages that come from outside, posted or sent alike.
 const ChoiceRow kMessages[] = {
@@ -454,8 +445,6 @@ const ChoiceRow kUserSteps[] = {
     {Kind::kTaskbarRestart, Target::kMain, Message::kTaskbarCreated, 0, 0},
 };
 
-}  // namespace
-
 // A step that opens or closes a secondary window.
 bool OpensOrCloses(const ChoiceRow& row) {
     const WPARAM id = row.wParam & 0xFFFF;
@@ -465,6 +454,8 @@ bool OpensOrCloses(const ChoiceRow& row) {
         (row.kind == Kind::kPost || row.kind == Kind::kSend || row.kind == Kind::kMenu);
     return openCommand || row.message == Message::kClose || row.kind == Kind::kCloseBox;
 }
+
+}  // namespace
 
 std::vector<Step> RandomSteps(std::uint32_t seed, int count) {
     // The engine's numbers are the same on every library; its distributions

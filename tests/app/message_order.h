@@ -43,6 +43,12 @@ enum class Message {
     kPaint,
 };
 
+// WM_COMMAND's wParam: the id, and the code above it.
+constexpr win::WPARAM Command(int id, int code = 0) {
+    return static_cast<win::WPARAM>((static_cast<unsigned>(code) << 16) |
+                                    static_cast<unsigned>(id));
+}
+
 struct Step {
     // Milliseconds after the step before; 0: at the same moment, inside
     // whichever loop the step before left waiting, before anything queued.

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/win_names.h"
+#include "resources/resource.h"
+
 namespace mikazuki::message_order {
 namespace {
 
-// 30,000 random steps in a few seconds of the test command, in blocks that run
+// 30,000 random steps in the test command, in blocks that run
 // side by side. The roads below took a few thousand seeds each to meet, so
 // they stay as rows; message_order_run plays longer runs by hand.
 constexpr std::uint32_t kSeedsPerBlock = 50;
@@ -30,9 +33,9 @@ const RoadRow kRoads[] = {
     // it had disabled as it was.
     {"a capture's box takes the quit of the mini window's close",
      {
-         {0, Kind::kMenu, Target::kMain, Message::kCommand, 1013, 0},
+         {0, Kind::kMenu, Target::kMain, Message::kCommand, Command(IDM_MINI_WINDOW), 0},
          {2, Kind::kHoldEnterOver, Target::kMain, Message::kCommand, 2, 40},
-         {0, Kind::kPostClick, Target::kMain, Message::kCommand, 1005, 0},
+         {0, Kind::kPostClick, Target::kMain, Message::kCommand, Command(IDC_CAPTURE_CHECK), 0},
          {2, Kind::kPost, Target::kMini, Message::kClose, 0, 0},
          {0, Kind::kPost, Target::kMain, Message::kTimer, 0, 0},
      }},
@@ -40,9 +43,9 @@ const RoadRow kRoads[] = {
     // disabled and hidden in the tray with nothing of the program's open.
     {"a capture's box takes the quit of the About window's close in tray mode",
      {
-         {0, Kind::kClick, Target::kMain, Message::kCommand, 1005, 0},
-         {5, Kind::kMenu, Target::kMain, Message::kCommand, 1015, 0},
-         {20, Kind::kSend, Target::kMain, Message::kCommand, 1014, 0},
+         {0, Kind::kClick, Target::kMain, Message::kCommand, Command(IDC_CAPTURE_CHECK), 0},
+         {5, Kind::kMenu, Target::kMain, Message::kCommand, Command(IDM_ABOUT), 0},
+         {20, Kind::kSend, Target::kMain, Message::kCommand, Command(IDM_TRAY), 0},
          {20, Kind::kHoldEnterOver, Target::kMain, Message::kCommand, 0, 40},
          {0, Kind::kSend, Target::kAbout, Message::kClose, 0, 0},
          {0, Kind::kSend, Target::kMain, Message::kTimer, 0, 0},
@@ -52,12 +55,12 @@ const RoadRow kRoads[] = {
     // on without its window.
     {"the About window opened over the open mini window",
      {
-         {3, Kind::kClick, Target::kMain, Message::kCommand, 1005, 0},
-         {203, Kind::kPost, Target::kMain, Message::kCommand, 1013, 0},
-         {103, Kind::kPost, Target::kMain, Message::kCommand, 1015, 0},
+         {3, Kind::kClick, Target::kMain, Message::kCommand, Command(IDC_CAPTURE_CHECK), 0},
+         {203, Kind::kPost, Target::kMain, Message::kCommand, Command(IDM_MINI_WINDOW), 0},
+         {103, Kind::kPost, Target::kMain, Message::kCommand, Command(IDM_ABOUT), 0},
          {0, Kind::kHoldEnterOver, Target::kMain, Message::kCommand, 2, 40},
-         {12, Kind::kPostClick, Target::kMain, Message::kCommand, 1005, 0},
-         {13, Kind::kPost, Target::kMain, Message::kSysCommand, 61728, 0},
+         {12, Kind::kPostClick, Target::kMain, Message::kCommand, Command(IDC_CAPTURE_CHECK), 0},
+         {13, Kind::kPost, Target::kMain, Message::kSysCommand, win::SC_RESTORE, 0},
          {4, Kind::kSend, Target::kAbout, Message::kClose, 0, 0},
          {0, Kind::kSend, Target::kMini, Message::kClose, 0, 0},
      }},
@@ -66,22 +69,22 @@ const RoadRow kRoads[] = {
     // main window and closed.
     {"secondary windows opened inside each other's loops",
      {
-         {13, Kind::kPostClick, Target::kMain, Message::kCommand, 1005, 0},
-         {0, Kind::kPost, Target::kMain, Message::kCommand, 66549, 0},
-         {0, Kind::kSend, Target::kMain, Message::kCommand, 1015, 0},
-         {49, Kind::kSend, Target::kMain, Message::kCommand, 1013, 0},
+         {13, Kind::kPostClick, Target::kMain, Message::kCommand, Command(IDC_CAPTURE_CHECK), 0},
+         {0, Kind::kPost, Target::kMain, Message::kCommand, Command(IDM_MINI_WINDOW, 1), 0},
+         {0, Kind::kSend, Target::kMain, Message::kCommand, Command(IDM_ABOUT), 0},
+         {49, Kind::kSend, Target::kMain, Message::kCommand, Command(IDM_MINI_WINDOW), 0},
          {0, Kind::kEnterOver, Target::kMain, Message::kCommand, 0, 0},
-         {0, Kind::kSend, Target::kMain, Message::kCommand, 1015, 0},
-         {131, Kind::kPost, Target::kMain, Message::kCommand, 66549, 0},
-         {0, Kind::kSend, Target::kMain, Message::kCommand, 66549, 0},
-         {0, Kind::kSend, Target::kMain, Message::kCommand, 1015, 0},
-         {249, Kind::kSend, Target::kMain, Message::kCommand, 1013, 0},
-         {0, Kind::kSend, Target::kMain, Message::kCommand, 1015, 0},
-         {11, Kind::kPost, Target::kMain, Message::kCommand, 1015, 0},
-         {0, Kind::kSend, Target::kMain, Message::kCommand, 1015, 0},
-         {0, Kind::kSend, Target::kMain, Message::kCommand, 1013, 0},
-         {0, Kind::kSend, Target::kMain, Message::kCommand, 66549, 0},
-         {0, Kind::kSend, Target::kMain, Message::kCommand, 66549, 0},
+         {0, Kind::kSend, Target::kMain, Message::kCommand, Command(IDM_ABOUT), 0},
+         {131, Kind::kPost, Target::kMain, Message::kCommand, Command(IDM_MINI_WINDOW, 1), 0},
+         {0, Kind::kSend, Target::kMain, Message::kCommand, Command(IDM_MINI_WINDOW, 1), 0},
+         {0, Kind::kSend, Target::kMain, Message::kCommand, Command(IDM_ABOUT), 0},
+         {249, Kind::kSend, Target::kMain, Message::kCommand, Command(IDM_MINI_WINDOW), 0},
+         {0, Kind::kSend, Target::kMain, Message::kCommand, Command(IDM_ABOUT), 0},
+         {11, Kind::kPost, Target::kMain, Message::kCommand, Command(IDM_ABOUT), 0},
+         {0, Kind::kSend, Target::kMain, Message::kCommand, Command(IDM_ABOUT), 0},
+         {0, Kind::kSend, Target::kMain, Message::kCommand, Command(IDM_MINI_WINDOW), 0},
+         {0, Kind::kSend, Target::kMain, Message::kCommand, Command(IDM_MINI_WINDOW, 1), 0},
+         {0, Kind::kSend, Target::kMain, Message::kCommand, Command(IDM_MINI_WINDOW, 1), 0},
      }},
 };
 
