@@ -29,9 +29,7 @@ constexpr DWORD kTidyPauseMs = 150;
 
 const wchar_t kAboutCaption[] = L"Version Information";
 const wchar_t kMiniCaption[] = L"縮小";
-const wchar_t kSecondaryClass[] = L"NORMALDLG";
 const wchar_t kMessageBoxClass[] = L"#32770";
-constexpr UINT kTrayIconId = 1;
 constexpr UINT kTrayCallbackMessage = WM_MOUSEMOVE;
 
 const TargetRow kTargetRows[] = {
@@ -89,13 +87,6 @@ struct Run {
     std::size_t Below(std::size_t n) { return static_cast<std::size_t>(random() % n); }
 };
 
-HWND OpenSecondary(const Run& run, const wchar_t* caption) {
-    for (HWND window : TopLevelWindows(run.m.processId, kSecondaryClass)) {
-        if (CaptionOf(window) == caption) return window;
-    }
-    return nullptr;
-}
-
 // Nothing of Mikazuki's on the screen but its main window.
 bool NothingOpenOverMain(const Run& run) {
     for (HWND window : TopLevelWindows(run.m.processId)) {
@@ -140,7 +131,7 @@ void CheckInvariants(Run& run, const std::wstring& where) {
     if (!WaitUntil(
             [&] {
                 return IsWindowVisible(run.m.main) || TrayIconThere(run) ||
-                       OpenSecondary(run, kMiniCaption) != nullptr;
+                       FindSecondaryWindow(run.m, kMiniCaption) != nullptr;
             },
             kStrandedMs)) {
         Fail(where + L": the main window is hidden with no way back; " + StateText(run));
@@ -161,8 +152,8 @@ bool OwnWindowInFront(const Run& run) {
 
 void Deliver(Run& run, const MessageRow& row, Way way) {
     HWND window = run.m.main;
-    if (row.to == To::kAbout) window = OpenSecondary(run, kAboutCaption);
-    if (row.to == To::kMini) window = OpenSecondary(run, kMiniCaption);
+    if (row.to == To::kAbout) window = FindSecondaryWindow(run.m, kAboutCaption);
+    if (row.to == To::kMini) window = FindSecondaryWindow(run.m, kMiniCaption);
     if (!window) return;
     const UINT message = row.message != 0 ? row.message : RegisterWindowMessageW(L"TaskbarCreated");
     switch (way) {

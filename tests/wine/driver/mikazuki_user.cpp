@@ -12,14 +12,12 @@ namespace driver {
 
 const wchar_t kMainCaption[] = L"Mikazuki Ver." MIKAZUKI_EXPECTED_VERSION;
 const wchar_t kSeparator[] = L"/\\/";
+const wchar_t kSecondaryClass[] = L"NORMALDLG";
 
 namespace {
 
 using texts::Utf8;
 using texts::Wide;
-
-// The id of Mikazuki's notification-area icon.
-constexpr UINT kTrayIconId = 1;
 
 // The target program writes this file once its windows are up.
 const wchar_t kTargetReport[] = L"target-report.txt";
@@ -598,12 +596,17 @@ std::wstring TrayTipAt(const RECT& icon) {
     return tip;
 }
 
+HWND FindSecondaryWindow(const Mikazuki& m, const std::wstring& caption) {
+    for (HWND window : TopLevelWindows(m.processId, kSecondaryClass)) {
+        if (CaptionOf(window) == caption) return window;
+    }
+    return nullptr;
+}
+
 HWND WaitForSecondaryWindow(const Mikazuki& m, const std::wstring& caption) {
     HWND found = nullptr;
     WaitFor(L"a NORMALDLG window captioned " + Quote(caption), [&] {
-        for (HWND window : TopLevelWindows(m.processId, L"NORMALDLG")) {
-            if (CaptionOf(window) == caption) found = window;
-        }
+        found = FindSecondaryWindow(m, caption);
         return found != nullptr;
     });
     return found;

@@ -12,6 +12,10 @@ namespace driver {
 // Main window texts as the user reads them.
 extern const wchar_t kMainCaption[];
 extern const wchar_t kSeparator[];  // between a title and its index in an entry
+// The class of Mikazuki's About and mini windows.
+extern const wchar_t kSecondaryClass[];
+// The id of Mikazuki's notification-area icon.
+constexpr UINT kTrayIconId = 1;
 
 struct Mikazuki {
     Process* process = nullptr;
@@ -26,7 +30,7 @@ struct TargetRow {
     std::wstring title;
     RECT rect;                // screen rectangle of the window
     bool highHandle = false;  // a handle with its top bit set (a few seconds to make)
-    std::wstring button;      // a push button's text, filling the left half; none if empty
+    std::wstring button{};    // a push button's text, filling the left half; none if empty
 };
 
 struct Targets {
@@ -141,7 +145,9 @@ std::wstring TrayTipAt(const RECT& icon);
 
 // ---- Secondary windows ------------------------------------------------------
 
-// A visible top-level window of Mikazuki of class NORMALDLG with this caption.
+// A top-level window of Mikazuki of class NORMALDLG with this caption, or
+// nullptr; the Wait form waits until there is one.
+HWND FindSecondaryWindow(const Mikazuki& m, const std::wstring& caption);
 HWND WaitForSecondaryWindow(const Mikazuki& m, const std::wstring& caption);
 // Opens the drop-down list of the mini window and clicks entry `index`.
 void PickMiniEntry(const Mikazuki& m, HWND mini, int index);

@@ -30,14 +30,16 @@ constexpr SIZE kMiniWindowSize = {208, 81};
 
 int ScaledTo(int valueAt96, int dpi) { return MulDiv(valueAt96, dpi, kBaseDpi); }
 
-// Where the program puts a window of that 96-dpi size and offset at dpi:
-// scaled, centred on the screen, moved by the offset scaled.
 // Along one axis, moved the least so that [low, high) holds it, the far edge
 // giving way first: where Mikazuki keeps a window that would leave the work area.
 LONG KeptInside(LONG position, LONG size, LONG low, LONG high) {
     if (position + size > high) position = high - size;
     return std::max(position, low);
 }
+
+// Where the program puts a window of that 96-dpi size and offset at dpi:
+// scaled, centred on the screen, moved by the offset scaled, kept inside the
+// work area.
 
 RECT CentredRect(SIZE sizeAt96, POINT offsetAt96, int dpi) {
     const int width = ScaledTo(sizeAt96.cx, dpi);
