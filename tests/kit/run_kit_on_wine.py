@@ -63,8 +63,7 @@ def fail(problems, text):
 
 
 def wine_env(args):
-    with open(os.path.join(args.state, "display")) as f:
-        return wine_environment(DISPLAY=":" + f.read().strip(), WINEPREFIX=args.prefix)
+    return wine_environment(args.state, WINEPREFIX=args.prefix)
 
 
 def export_registry(args, env, name):

@@ -62,8 +62,7 @@ def main():
     shutil.copyfile(args.runner, os.path.join(args.work, "run_tests.exe"))
     for name in KIT_NAMES:
         shutil.copyfile(args.fake, os.path.join(args.work, name))
-    with open(os.path.join(args.state, "display")) as f:
-        env = wine_environment(DISPLAY=":" + f.read().strip())
+    env = wine_environment(args.state)
     windows_work = "Z:" + os.path.abspath(args.work).replace("/", "\\")
 
     run = subprocess.run(["wine", windows_work + "\\run_tests.exe", "/unattended"], env=env,
