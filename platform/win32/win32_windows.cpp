@@ -351,8 +351,9 @@ LRESULT SendDlgItemMessageA(HWND window, int id, UINT message, WPARAM wParam, LP
 
 int GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
 
+// The program asks only for SPI_GETWORKAREA, a RECT, which both forms give alike.
 BOOL SystemParametersInfoA(UINT action, UINT param, void* data, UINT winIni) {
-    return ::SystemParametersInfoA(action, param, data, winIni);
+    return ::SystemParametersInfoW(action, param, data, winIni);
 }
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
