@@ -7,7 +7,7 @@ import sys
 from collections import defaultdict
 
 KIB_PER_MB = 1024.0
-EXE_LIMIT_BYTES = 100 * 1024
+EXE_LIMIT_BYTES = 160 * 1024  # as tests/release/check_exe.py holds it
 FLAT_LIMIT = 1.10  # a capture with 1000 entries may cost at most this much more
 
 

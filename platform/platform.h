@@ -154,8 +154,6 @@ constexpr WPARAM BST_UNCHECKED = 0;
 constexpr WPARAM BST_CHECKED = 1;
 constexpr WORD BN_CLICKED = 0;
 
-// Static controls.
-
 // List boxes.
 constexpr UINT LB_ADDSTRING = 0x0180;
 constexpr UINT LB_GETTEXT = 0x0189;

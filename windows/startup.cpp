@@ -26,9 +26,10 @@ constexpr UINT kClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
 constexpr UINT kClassRecordSize = 48;
 
 // Fills the class record in the order the system is asked for its parts, and
-// registers it. The icons are the system's or, with ownIcons, the program's;
-// the program's small icon is group smallIcon as the shared resources loaded
-// it, at the small-icon size of the screen's dpi (program.smallIcon).
+// registers it. The icons are the system's or, with ownIcons, the program's.
+// The small icon is then program.smallIcon, which the shared resources loaded
+// at the small-icon size of the screen's dpi; smallIcon names the system's
+// small icon otherwise.
 void RegisterWindowClass(WNDCLASSEXA& record, const char* name, WNDPROC procedure, bool ownIcons,
                          WORD icon, WORD smallIcon) {
     record = WNDCLASSEXA{};

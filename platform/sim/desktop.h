@@ -214,7 +214,8 @@ struct Desktop {
     // Window procedures now running, one inside another.
     int procDepth = 0;
     // The message loops now running, outermost first, each with the procedure
-    // depth it waits at: a loop at a depth no deeper than one below it ended.
+    // depth it waits at: a wait at a shallower depth ends the loops deeper than
+    // it, and another kind of loop at the same depth replaces the one there.
     struct Loop {
         int procDepth;
         bool messageBox;

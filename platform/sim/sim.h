@@ -87,7 +87,7 @@ constexpr int kMinimizedHeight = 24;
 constexpr int kDefaultScreenWidth = 1024;
 constexpr int kDefaultScreenHeight = 768;
 // The taskbar's strip along the screen's bottom edge, outside the work area
-// unless one is set (Wine's shell desktop at 96 dpi).
+// unless one is set (Wine's shell desktop at 96 dpi); the same at every dpi.
 constexpr int kTaskbarHeight = 20;
 // The double-click time (GetDoubleClickTime) of the simulated user.
 constexpr DWORD kDoubleClickTime = 500;

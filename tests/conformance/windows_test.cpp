@@ -261,8 +261,6 @@ TEST_F(WindowsTest, SetWindowPosShowsAHiddenWindowWithItsPositionMessages) {
     EXPECT_EQ(driver::ActiveWindow(), w);
 }
 
-// HWND_TOPMOST puts a window in the band of topmost windows, which no other
-// window passes with HWND_TOP; HWND_NOTOPMOST takes it out again.
 // The program keeps its windows inside the work area: a part of the screen,
 // the taskbar left out where it stands along an edge.
 TEST_F(WindowsTest, TheWorkAreaIsAPartOfTheScreen) {
@@ -287,6 +285,8 @@ TEST_F(WindowsTest, TheWorkAreaIsAPartOfTheScreen) {
     DestroyWindow(w);
 }
 
+// HWND_TOPMOST puts a window in the band of topmost windows, which no other
+// window passes with HWND_TOP; HWND_NOTOPMOST takes it out again.
 TEST_F(WindowsTest, TopmostWindowsStayInFrontOfTheOthers) {
     const HWND mini = MakeTop("topmost", kTopStyle, 0, kBackPlace);
     const HWND other = MakeTop("other", kTopStyle, 0, kFrontPlace);

@@ -48,7 +48,7 @@ void LeaveAProcess() {
     }
 }
 
-// Hides the first visible top-level window of another process (the taskbar's, say).
+// Hides the taskbar, a window of another process.
 void HideAWindow() {
     HWND window = FindWindowW(L"Shell_TrayWnd", nullptr);
     if (window && IsWindowVisible(window)) ShowWindow(window, SW_HIDE);
